@@ -1,0 +1,179 @@
+#include "app/cli.h"
+
+#include <unistd.h>
+
+#include <optional>
+#include <ostream>
+
+#include "core/workspace.h"
+#include "input/fill_list.h"
+#include "platform/fs.h"
+#include "platform/text.h"
+#include "rules/engine.h"
+
+namespace velnor {
+namespace {
+
+const char* const kUsage =
+    "usage: velnor-cli [--config DIR] [--set NAME=VALUE]... [--read DIR] [--import FILE]\n"
+    "                  [PATH...] [--tab N] [--preview | --execute] [--undo]\n";
+
+// CR and LF inside one output field are written as the two-character escapes.
+std::string Escaped(std::string_view gb) {
+  std::string out;
+  for (char c : GbToUtf8(gb)) {
+    if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else out += c;
+  }
+  return out;
+}
+
+// Notices go to stderr, one line each; questions get the affirmative answer.
+class CliNotices : public Notices {
+ public:
+  explicit CliNotices(std::ostream& err) : err_(err) {}
+  void TrayBalloon(const std::string& title, const std::string& text, BalloonIcon) override {
+    Print("balloon", title, text);
+  }
+  void HideTrayBalloon() override {}
+  void ShowTipsPopup(const std::string& title, const std::string& text, const std::string&,
+                     std::function<void()>) override {
+    Print("popup", title, text);
+  }
+  int ShowMessageBox(const std::string& text, int style, const std::string& title) override {
+    Print("message", title, text);
+    return (style & 0xF) == kButtonsYesNo ? kAnswerYes : kAnswerOk;
+  }
+
+ private:
+  void Print(const char* kind, const std::string& title, const std::string& text) {
+    std::lock_guard lock(mutex_);
+    err_ << kind << '\t' << Escaped(title) << '\t' << Escaped(text) << '\n';
+    err_.flush();
+  }
+  std::ostream& err_;
+  std::mutex mutex_;
+};
+
+struct Options {
+  std::optional<std::string> config;
+  std::vector<std::pair<std::string, std::string>> sets;
+  std::optional<std::string> read;
+  std::optional<std::string> importFile;
+  std::vector<std::string> paths;
+  int tab = kTabFilter;
+  std::optional<RunMode> mode;
+  bool undo = false;
+};
+
+std::string Absolute(const std::string& utf8) {
+  std::string path = utf8;
+  if (path.empty() || path[0] != '/') {
+    char buf[4096];
+    if (getcwd(buf, sizeof buf)) path = std::string(buf) + "/" + path;
+  }
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return FromDiskPath(path);
+}
+
+// Fills `opt`; on a bad argument returns its message.
+std::optional<std::string> Parse(const std::vector<std::string>& args, Options& opt) {
+  auto value = [&](std::size_t& i) -> std::optional<std::string> {
+    if (i + 1 >= args.size()) return std::nullopt;
+    return args[++i];
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--config" || a == "--set" || a == "--read" || a == "--import" || a == "--tab") {
+      auto v = value(i);
+      if (!v) return "选项 " + a + " 缺少参数 (missing value)";
+      if (a == "--config") {
+        opt.config = Absolute(*v);
+      } else if (a == "--set") {
+        auto eq = v->find('=');
+        if (eq == std::string::npos || eq == 0)
+          return "--set 需要 NAME=VALUE 的形式 (expected NAME=VALUE): " + *v;
+        opt.sets.emplace_back(v->substr(0, eq), v->substr(eq + 1));
+      } else if (a == "--read") {
+        opt.read = Absolute(*v);
+      } else if (a == "--import") {
+        opt.importFile = Absolute(*v);
+      } else {
+        if (v->empty() || v->find_first_not_of("0123456789") != std::string::npos ||
+            v->size() > 2 || std::stoi(*v) > 15)
+          return "--tab 需要 0 到 15 之间的数字 (expected a tab number 0-15): " + *v;
+        opt.tab = std::stoi(*v);
+      }
+    } else if (a == "--preview" || a == "--execute") {
+      RunMode m = a == "--preview" ? RunMode::Preview : RunMode::Execute;
+      if (opt.mode && *opt.mode != m) return "--preview 与 --execute 只能选一个 (choose one)";
+      opt.mode = m;
+    } else if (a == "--undo") {
+      opt.undo = true;
+    } else if (a == "--help" || a == "-h") {
+      return std::string();
+    } else if (a.size() > 1 && a[0] == '-' && a != "-") {
+      return "未知的选项 (unknown option): " + a;
+    } else {
+      opt.paths.push_back(Absolute(a));
+    }
+  }
+  if (opt.read && !IsDirectory(*opt.read))
+    return "--read 需要一个文件夹 (not a folder): " + GbToUtf8(*opt.read);
+  if (opt.importFile)
+    return "--import 尚未支持 (not supported yet)";
+  if (!opt.paths.empty()) return "路径输入尚未支持 (path arguments are not supported yet)";
+  if (opt.undo) return "--undo 尚未支持 (not supported yet)";
+  return std::nullopt;
+}
+
+void PrintRows(const Workspace& ws, std::ostream& out) {
+  int rows = ws.list.RowCount();
+  for (int r = 0; r < rows; ++r) {
+    FileRow row = ws.list.Row(r);
+    out << (row.ticked ? '1' : '0');
+    for (const std::string& cell : row.cells) out << '\t' << Escaped(cell);
+    out << '\n';
+  }
+  out << "--\n";
+  std::string status = GbToUtf8(ws.status.Get());
+  std::string lines;
+  for (std::size_t i = 0; i < status.size(); ++i) {
+    if (status[i] == '\r' && i + 1 < status.size() && status[i + 1] == '\n') continue;
+    lines += status[i];
+  }
+  out << lines;
+  if (!lines.empty() && lines.back() != '\n') out << '\n';
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Options opt;
+  if (auto problem = Parse(args, opt)) {
+    if (!problem->empty()) err << "velnor-cli: " << *problem << '\n';
+    err << kUsage;
+    return 2;
+  }
+  CliNotices notices(err);
+  Workspace ws(notices);
+  ws.configFolder = opt.config ? *opt.config : ConfigFolder();
+  for (const auto& [name, value] : opt.sets) {
+    if (!ws.panel.Set(Utf8ToGb(name), Utf8ToGb(value))) {
+      err << "velnor-cli: 无法设置 (cannot set) " << name << "=" << value << '\n' << kUsage;
+      return 2;
+    }
+  }
+  if (opt.read) ReadTreeFolder(ws, *opt.read);
+  ws.activeTab.store(opt.tab);
+  int failures = 0;
+  if (opt.mode) {
+    RunRules(ws, *opt.mode);
+    failures = ws.task.failures();
+  }
+  PrintRows(ws, out);
+  return failures > 0 ? 1 : 0;
+}
+
+}  // namespace velnor

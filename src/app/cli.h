@@ -1,0 +1,14 @@
+// velnor-cli: the command-line front end over the same core as the window.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace velnor {
+
+// Arguments in UTF-8 (without the program name). Returns the exit status: 0 finished without
+// failed rows, 1 some rows failed, 2 bad arguments (nothing touched).
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace velnor

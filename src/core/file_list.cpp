@@ -1,0 +1,287 @@
+#include "core/file_list.h"
+
+#include <algorithm>
+
+#include "platform/file_text.h"
+#include "platform/fs.h"
+
+namespace velnor {
+
+const std::array<const char*, kColumnCount> kColumnHeaders = {
+    "文件名称", "文件预览", "文件大小", "文件类型", "文件属性",
+    "创建时间", "访问时间", "修改时间", "所属目录",
+};
+
+namespace {
+
+bool IconCacheable(bool isFolder, const std::string& ext) {
+  // These icons differ from file to file.
+  return !isFolder && ext != "exe" && ext != "ico" && ext != "lnk";
+}
+
+bool Valid(const std::vector<FileRow>& rows, int row) {
+  return row >= 0 && row < static_cast<int>(rows.size());
+}
+
+}  // namespace
+
+int FileList::RowCount() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(rows_.size());
+}
+
+std::string FileList::Cell(int row, int column) const {
+  std::lock_guard lock(mutex_);
+  if (!Valid(rows_, row) || column < 0 || column >= kColumnCount) return {};
+  return rows_[row].cells[column];
+}
+
+void FileList::SetCell(int row, int column, std::string text) {
+  bool wasClean;
+  {
+    std::lock_guard lock(mutex_);
+    if (!Valid(rows_, row) || column < 0 || column >= kColumnCount) return;
+    rows_[row].cells[column] = std::move(text);
+    wasClean = !changes_.any();
+    MarkRow(row);
+  }
+  Notify(wasClean);
+}
+
+bool FileList::Ticked(int row) const {
+  std::lock_guard lock(mutex_);
+  return Valid(rows_, row) && rows_[row].ticked;
+}
+
+void FileList::SetTicked(int row, bool ticked) {
+  bool wasClean;
+  {
+    std::lock_guard lock(mutex_);
+    if (!Valid(rows_, row)) return;
+    rows_[row].ticked = ticked;
+    wasClean = !changes_.any();
+    MarkRow(row);
+  }
+  Notify(wasClean);
+}
+
+bool FileList::Selected(int row) const {
+  std::lock_guard lock(mutex_);
+  return Valid(rows_, row) && rows_[row].selected;
+}
+
+void FileList::SetSelected(int row, bool selected) {
+  bool wasClean;
+  {
+    std::lock_guard lock(mutex_);
+    if (!Valid(rows_, row)) return;
+    rows_[row].selected = selected;
+    wasClean = !changes_.any();
+    MarkRow(row);
+  }
+  Notify(wasClean);
+}
+
+std::vector<int> FileList::SelectedRows() const {
+  std::lock_guard lock(mutex_);
+  std::vector<int> out;
+  for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
+    if (rows_[i].selected) out.push_back(i);
+  return out;
+}
+
+int FileList::CurrentRow() const {
+  std::lock_guard lock(mutex_);
+  return Valid(rows_, current_) ? current_ : -1;
+}
+
+void FileList::SetCurrentRow(int row) {
+  std::lock_guard lock(mutex_);
+  current_ = Valid(rows_, row) ? row : -1;
+}
+
+int FileList::IconIndex(int row) const {
+  std::lock_guard lock(mutex_);
+  return Valid(rows_, row) ? rows_[row].icon : -1;
+}
+
+FileRow FileList::Row(int row) const {
+  std::lock_guard lock(mutex_);
+  return Valid(rows_, row) ? rows_[row] : FileRow{};
+}
+
+std::string FileList::FullPath(int row) const {
+  std::lock_guard lock(mutex_);
+  if (!Valid(rows_, row)) return {};
+  return rows_[row].cells[kColFolder] + rows_[row].cells[kColName];
+}
+
+RowId FileList::IdOfRow(int row) const {
+  std::lock_guard lock(mutex_);
+  return Valid(rows_, row) ? rows_[row].id : 0;
+}
+
+int FileList::RowOfId(RowId id) const {
+  std::lock_guard lock(mutex_);
+  if (!indexValid_) {
+    index_.clear();
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) index_[rows_[i].id] = i;
+    indexValid_ = true;
+  }
+  auto it = index_.find(id);
+  return it == index_.end() ? -1 : it->second;
+}
+
+int FileList::IconFor(const std::string& path, bool isFolder) {
+  std::lock_guard lock(iconMutex_);
+  if (!iconProvider_) return -1;
+  std::string ext = ExtensionOfPath(path);
+  bool cacheable = IconCacheable(isFolder, ext);
+  if (cacheable) {
+    auto it = iconCache_.find(ext);
+    if (it != iconCache_.end()) return it->second;
+  }
+  int index = iconProvider_->AddIconFor(path, isFolder);
+  if (cacheable) iconCache_.emplace(ext, index);
+  return index;
+}
+
+int FileList::AddFileRow(const std::string& path, const ColumnsShown& columns) {
+  FileRow row;
+  PathInfo info = ExaminePath(path);
+  bool isFolder = info.isDirectory;
+  row.icon = IconFor(path, isFolder);
+  row.cells[kColName] = FileNameOfPath(path);
+  if (columns[kColSize] && !isFolder) row.cells[kColSize] = SizeText(info.size);
+  if (columns[kColType])
+    row.cells[kColType] = isFolder ? "文件夹" : TypeText(ExtensionOfPath(path));
+  if (columns[kColAttributes]) row.cells[kColAttributes] = AttributeText(GetAttributes(path));
+  if (columns[kColCreated] || columns[kColAccessed] || columns[kColModified]) {
+    FileTimes times = ReadFileTimes(path);
+    if (columns[kColCreated]) row.cells[kColCreated] = FileTimeText(times.created);
+    if (columns[kColAccessed]) row.cells[kColAccessed] = FileTimeText(times.accessed);
+    if (columns[kColModified]) row.cells[kColModified] = FileTimeText(times.modified);
+  }
+  row.cells[kColFolder] = FolderOfPath(path) + kPathSeparator;
+  return AppendRow(std::move(row));
+}
+
+int FileList::AppendRow(FileRow row) {
+  bool wasClean;
+  int index;
+  {
+    std::lock_guard lock(mutex_);
+    row.id = nextId_++;
+    index = static_cast<int>(rows_.size());
+    rows_.push_back(std::move(row));
+    if (indexValid_) index_[rows_.back().id] = index;
+    wasClean = !changes_.any();
+    MarkStructure();
+  }
+  Notify(wasClean);
+  return index;
+}
+
+void FileList::ClearFileList() {
+  RemoveAllRows();
+  std::lock_guard lock(iconMutex_);
+  iconCache_.clear();
+  if (iconProvider_) iconProvider_->ResetIcons();
+}
+
+void FileList::RemoveAllRows() {
+  bool wasClean;
+  {
+    std::lock_guard lock(mutex_);
+    rows_.clear();
+    rows_.shrink_to_fit();
+    current_ = -1;
+    index_.clear();
+    indexValid_ = true;
+    wasClean = !changes_.any();
+    MarkStructure();
+  }
+  Notify(wasClean);
+}
+
+void FileList::RemoveRow(int row) {
+  bool wasClean;
+  {
+    std::lock_guard lock(mutex_);
+    if (!Valid(rows_, row)) return;
+    rows_.erase(rows_.begin() + row);
+    if (current_ == row) current_ = -1;
+    else if (current_ > row) --current_;
+    indexValid_ = false;
+    wasClean = !changes_.any();
+    MarkStructure();
+  }
+  Notify(wasClean);
+}
+
+void FileList::SetAllChecks(int mode) {
+  bool wasClean;
+  {
+    std::lock_guard lock(mutex_);
+    for (FileRow& r : rows_) r.ticked = mode == 0 ? !r.ticked : mode > 0;
+    wasClean = !changes_.any();
+    if (!rows_.empty()) {
+      MarkRow(0);
+      MarkRow(static_cast<int>(rows_.size()) - 1);
+    }
+  }
+  Notify(wasClean);
+}
+
+void FileList::SortRows(const std::function<bool(const FileRow&, const FileRow&)>& less) {
+  bool wasClean;
+  {
+    std::lock_guard lock(mutex_);
+    RowId currentId = Valid(rows_, current_) ? rows_[current_].id : 0;
+    std::stable_sort(rows_.begin(), rows_.end(), less);
+    current_ = -1;
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
+      if (currentId && rows_[i].id == currentId) current_ = i;
+    indexValid_ = false;
+    wasClean = !changes_.any();
+    MarkStructure();
+  }
+  Notify(wasClean);
+}
+
+void FileList::SetIconProvider(IconProvider* provider) {
+  std::lock_guard lock(iconMutex_);
+  iconProvider_ = provider;
+  iconCache_.clear();
+}
+
+void FileList::SetChangeListener(std::function<void()> listener) {
+  std::lock_guard lock(mutex_);
+  listener_ = std::move(listener);
+}
+
+ListChanges FileList::TakeChanges() {
+  std::lock_guard lock(mutex_);
+  ListChanges out = changes_;
+  changes_ = {};
+  return out;
+}
+
+void FileList::MarkRow(int row) {
+  if (changes_.first < 0 || row < changes_.first) changes_.first = row;
+  if (row > changes_.last) changes_.last = row;
+}
+
+void FileList::MarkStructure() { changes_.structure = true; }
+
+void FileList::Notify(bool wasClean) {
+  if (!wasClean) return;
+  std::function<void()> listener;
+  {
+    std::lock_guard lock(mutex_);
+    listener = listener_;
+  }
+  if (listener) listener();
+}
+
+}  // namespace velnor

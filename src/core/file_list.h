@@ -1,0 +1,135 @@
+// The rows of the main list: nine text cells, a tick, a selection mark and an icon per row.
+// The one model of the rows; the window's list model is a view of it. Thread-safe.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace velnor {
+
+enum Column : int {
+  kColName = 0,
+  kColPreview = 1,
+  kColSize = 2,
+  kColType = 3,
+  kColAttributes = 4,
+  kColCreated = 5,
+  kColAccessed = 6,
+  kColModified = 7,
+  kColFolder = 8,
+  kColumnCount = 9,
+};
+
+// Header texts of the nine columns.
+extern const std::array<const char*, kColumnCount> kColumnHeaders;
+
+// Rows keep their identity through sorting and removal of other rows; undo finds its rows by it.
+using RowId = std::uint64_t;
+
+struct FileRow {
+  std::array<std::string, kColumnCount> cells;
+  RowId id = 0;
+  int icon = -1;
+  bool ticked = false;
+  bool selected = false;
+};
+
+// Which of the columns 1 to 8 are shown (column 0 always is).
+struct ColumnsShown {
+  std::array<bool, kColumnCount> shown{true, true, true, true, false, false, false, false, false};
+  bool operator[](int column) const { return column == kColName || shown[column]; }
+};
+
+// Small icons of files; the window implements it with the icon theme.
+class IconProvider {
+ public:
+  virtual ~IconProvider() = default;
+  // Adds the icon of the path to the row image list and returns its index.
+  virtual int AddIconFor(const std::string& path, bool isFolder) = 0;
+  // The row image list is emptied.
+  virtual void ResetIcons() = 0;
+};
+
+// What changed since the last TakeChanges: a structural change (rows added, removed, reordered)
+// or a range of rows whose cells, tick or selection changed.
+struct ListChanges {
+  bool structure = false;
+  int first = -1;
+  int last = -1;
+  bool any() const { return structure || first >= 0; }
+};
+
+class FileList {
+ public:
+  FileList() = default;
+  FileList(const FileList&) = delete;
+  FileList& operator=(const FileList&) = delete;
+
+  int RowCount() const;
+  std::string Cell(int row, int column) const;
+  void SetCell(int row, int column, std::string text);
+  bool Ticked(int row) const;
+  void SetTicked(int row, bool ticked);
+  bool Selected(int row) const;
+  void SetSelected(int row, bool selected);
+  std::vector<int> SelectedRows() const;
+  int CurrentRow() const;
+  void SetCurrentRow(int row);
+  int IconIndex(int row) const;
+  FileRow Row(int row) const;
+  // Folder cell + name cell.
+  std::string FullPath(int row) const;
+
+  RowId IdOfRow(int row) const;
+  // -1 when the row is gone.
+  int RowOfId(RowId id) const;
+
+  // Appends a row for a full path with the column texts of the shown columns.
+  int AddFileRow(const std::string& path, const ColumnsShown& columns);
+  // Appends a ready row (its id is assigned here).
+  int AppendRow(FileRow row);
+  // Removes every row and forgets the icons (the filling's clear).
+  void ClearFileList();
+  // Removes every row and nothing else.
+  void RemoveAllRows();
+  void RemoveRow(int row);
+  // 1 ticks every row, -1 unticks every row, 0 inverts every tick.
+  void SetAllChecks(int mode);
+  // Reorders the rows; `less` compares two rows.
+  void SortRows(const std::function<bool(const FileRow&, const FileRow&)>& less);
+
+  void SetIconProvider(IconProvider* provider);
+  // Called (from any thread) when the list goes from unchanged to changed; the receiver then
+  // collects everything that changed meanwhile with TakeChanges.
+  void SetChangeListener(std::function<void()> listener);
+  ListChanges TakeChanges();
+
+ private:
+  int IconFor(const std::string& path, bool isFolder);
+  void MarkRow(int row);
+  void MarkStructure();
+  void Notify(bool wasClean);
+
+  mutable std::mutex mutex_;
+  std::vector<FileRow> rows_;
+  int current_ = -1;
+  RowId nextId_ = 1;
+  // id -> index, rebuilt lazily after rows were removed or reordered.
+  mutable std::unordered_map<RowId, int> index_;
+  mutable bool indexValid_ = true;
+
+  std::mutex iconMutex_;
+  IconProvider* iconProvider_ = nullptr;
+  std::unordered_map<std::string, int> iconCache_;
+
+  std::function<void()> listener_;
+  ListChanges changes_;
+};
+
+}  // namespace velnor

@@ -1,0 +1,61 @@
+// The value of every option control of the control panel and every check item of the main
+// menu, keyed by the control's name (menu items by their caption without the "&N、" prefix).
+// Boxes and radios hold "真"/"假", combo boxes the item index, edit boxes their text, date
+// boxes "YYYY-MM-DD". Thread-safe: the panel writes, runs read.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/file_list.h"
+
+namespace velnor {
+
+enum class ControlKind { Check, Radio, Combo, Edit, Date, MenuCheck };
+
+struct ControlSpec {
+  std::string name;
+  ControlKind kind;
+  std::string initial;  // empty: unticked, empty text or item 0 (date boxes: today)
+  std::string group;    // radio group; radios of one group clear each other
+};
+
+// Every control and menu check item the core knows, with its initial value.
+const std::vector<ControlSpec>& ControlTable();
+
+// Menu captions of the column show/hide items, for columns 1 to 8.
+extern const char* const kColumnMenuItems[8];
+
+class PanelState {
+ public:
+  PanelState();
+
+  bool Has(std::string_view name) const;
+  std::string Get(std::string_view name) const;
+  bool Flag(std::string_view name) const;
+  std::int64_t Number(std::string_view name) const;
+  // Sets a control or menu item; "1"/"0"/"true"/"false" are accepted for boxes. Selecting a
+  // radio clears the others of its group. False for an unknown name or an unusable value.
+  bool Set(std::string_view name, std::string_view value);
+  // Strips a menu caption's "&N、" prefix.
+  static std::string MenuKey(std::string_view caption);
+
+  ColumnsShown Columns() const;
+
+  // Told the name of each control whose value changed (after the change).
+  void SetChangeListener(std::function<void(const std::string&)> listener);
+
+ private:
+  const ControlSpec* Find(std::string_view name) const;
+
+  mutable std::mutex mutex_;
+  std::map<std::string, std::string, std::less<>> values_;
+  std::function<void(const std::string&)> listener_;
+};
+
+}  // namespace velnor

@@ -1,0 +1,70 @@
+// The program-wide objects every task works on: the rows, the undo record, the task state, the
+// option values, the user notices and the status text.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "core/file_list.h"
+#include "core/notices.h"
+#include "core/panel_state.h"
+#include "core/rename_record.h"
+#include "core/task_state.h"
+
+namespace velnor {
+
+// PanelTab values.
+enum PanelTab : int {
+  kTabFilter = 0,
+  kTabIncrement = 1,
+  kTabReplace = 2,
+  kTabDelete = 3,
+  kTabConvert = 4,
+  kTabClear = 5,
+  kTabInsert = 6,
+  kTabAttributes = 7,
+  kTabTimes = 8,
+  kTabTags = 9,
+  kTabPinyin = 10,
+  kTabContent = 11,
+  kTabRegex = 12,
+  kTabPath = 13,
+  kTabAppendText = 14,
+  kTabMetaVariables = 15,
+};
+
+enum class RunMode : int { Preview = 0, Execute = 1 };
+
+class StatusText {
+ public:
+  void Set(std::string text);
+  std::string Get() const;
+  void SetListener(std::function<void(const std::string&)> listener);
+
+ private:
+  mutable std::mutex mutex_;
+  std::string text_;
+  std::function<void(const std::string&)> listener_;
+};
+
+struct Workspace {
+  explicit Workspace(Notices& n) : notices(n) {}
+
+  FileList list;
+  RenameRecord record;
+  TaskState task;
+  PanelState panel;
+  StatusText status;  // part 3 of the status bar
+  Notices& notices;
+  std::atomic<int> activeTab{kTabFilter};
+  // Settings folder (the SettingsFile and other kept files live here).
+  std::string configFolder;
+  // Reads the directory tree's current folder into the list; the window sets it.
+  std::function<void()> readTreeFolder;
+  // Fits the list's columns; the window sets it.
+  std::function<void()> fitColumns;
+};
+
+}  // namespace velnor

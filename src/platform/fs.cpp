@@ -1,0 +1,549 @@
+#include "platform/fs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/text.h"
+
+namespace velnor {
+namespace {
+
+constexpr const char* kDosAttributeName = "user.DOSATTRIB";
+constexpr int kStoredBits = kAttrHidden | kAttrSystem | kAttrArchive;
+
+void SetWhy(std::string* why, int err) {
+  if (why) *why = ErrorText(err);
+}
+
+std::string NameOf(std::string_view path) {
+  auto slash = path.find_last_of(kPathSeparator);
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// The stored DOS bits in Samba's text form ("0x22"); -1 when none are stored.
+int ReadStoredBits(const std::string& disk) {
+  char buf[64];
+  ssize_t n = lgetxattr(disk.c_str(), kDosAttributeName, buf, sizeof buf - 1);
+  if (n <= 0) return -1;
+  buf[n] = '\0';
+  char* end = nullptr;
+  long v = std::strtol(buf, &end, 0);
+  if (end == buf) return -1;
+  return static_cast<int>(v);
+}
+
+CalendarTime ToCalendar(std::int64_t seconds, std::int64_t nanoseconds) {
+  CalendarTime t;
+  std::time_t s = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  if (!localtime_r(&s, &tm)) return t;
+  t.year = tm.tm_year + 1900;
+  t.month = tm.tm_mon + 1;
+  t.dayOfWeek = tm.tm_wday;
+  t.day = tm.tm_mday;
+  t.hour = tm.tm_hour;
+  t.minute = tm.tm_min;
+  t.second = tm.tm_sec;
+  t.millisecond = static_cast<int>(nanoseconds / 1000000);
+  return t;
+}
+
+bool ToTimespec(const CalendarTime& c, timespec& out) {
+  if (!IsValidCalendarTime(c)) return false;
+  std::tm tm{};
+  tm.tm_year = c.year - 1900;
+  tm.tm_mon = c.month - 1;
+  tm.tm_mday = c.day;
+  tm.tm_hour = c.hour;
+  tm.tm_min = c.minute;
+  tm.tm_sec = c.second;
+  tm.tm_isdst = -1;
+  std::time_t s = std::mktime(&tm);
+  if (s == static_cast<std::time_t>(-1) && !(c.year == 1969 || c.year == 1970)) return false;
+  out.tv_sec = s;
+  out.tv_nsec = static_cast<long>(c.millisecond) * 1000000L;
+  return true;
+}
+
+bool CopyFileData(const std::string& from, const std::string& to, std::string* why) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return SetWhy(why, errno), false;
+  struct stat st {};
+  if (fstat(in, &st) != 0) {
+    int e = errno;
+    ::close(in);
+    return SetWhy(why, e), false;
+  }
+  // A temporary name in the target folder, renamed into place only when complete.
+  std::string folder = to.substr(0, to.find_last_of('/') + 1);
+  std::string tmpl = folder + ".velnor-copy-XXXXXX";
+  int out = mkostemp(tmpl.data(), O_CLOEXEC);
+  if (out < 0) {
+    int e = errno;
+    ::close(in);
+    return SetWhy(why, e), false;
+  }
+  bool ok = true;
+  int err = 0;
+  char buf[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false, err = errno;
+      break;
+    }
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        ok = false, err = errno;
+        break;
+      }
+      done += w;
+    }
+    if (!ok) break;
+  }
+  if (ok) {
+    fchmod(out, st.st_mode & 07777);
+    timespec times[2] = {st.st_atim, st.st_mtim};
+    futimens(out, times);
+    struct stat written {};
+    if (fsync(out) != 0 || fstat(out, &written) != 0 || written.st_size != st.st_size)
+      ok = false, err = err ? err : EIO;
+  }
+  ::close(in);
+  if (::close(out) != 0 && ok) ok = false, err = errno;
+  if (ok && renameat2(AT_FDCWD, tmpl.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno == EINVAL || errno == ENOSYS) {
+      if (::link(tmpl.c_str(), to.c_str()) != 0) ok = false, err = errno;
+    } else {
+      ok = false, err = errno;
+    }
+  }
+  ::unlink(tmpl.c_str());  // after link() or on failure; gone already after a rename
+  if (!ok) SetWhy(why, err);
+  return ok;
+}
+
+// `created` tells the caller whether a folder now stands at `to` that only this copy made,
+// so a failed copy cleans up after itself and never removes what was there before.
+bool CopyTree(const std::string& from, const std::string& to, std::string* why,
+              bool* created = nullptr) {
+  struct stat st {};
+  if (lstat(from.c_str(), &st) != 0) return SetWhy(why, errno), false;
+  if (S_ISLNK(st.st_mode)) {
+    char target[4096];
+    ssize_t n = readlink(from.c_str(), target, sizeof target - 1);
+    if (n < 0) return SetWhy(why, errno), false;
+    target[n] = '\0';
+    if (symlink(target, to.c_str()) != 0) return SetWhy(why, errno), false;
+    return true;
+  }
+  if (!S_ISDIR(st.st_mode)) return CopyFileData(from, to, why);
+  if (mkdir(to.c_str(), (st.st_mode & 07777) | S_IRWXU) != 0) return SetWhy(why, errno), false;
+  if (created) *created = true;
+  DIR* d = opendir(from.c_str());
+  if (!d) return SetWhy(why, errno), false;
+  bool ok = true;
+  while (dirent* e = readdir(d)) {
+    if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+    if (!CopyTree(from + "/" + e->d_name, to + "/" + e->d_name, why)) {
+      ok = false;
+      break;
+    }
+  }
+  closedir(d);
+  if (ok) chmod(to.c_str(), st.st_mode & 07777);
+  return ok;
+}
+
+bool RemoveTree(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return false;
+  if (S_ISDIR(st.st_mode)) {
+    DIR* d = opendir(path.c_str());
+    if (!d) return false;
+    bool ok = true;
+    while (dirent* e = readdir(d)) {
+      if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+      ok = RemoveTree(path + "/" + e->d_name) && ok;
+    }
+    closedir(d);
+    return ok && rmdir(path.c_str()) == 0;
+  }
+  return unlink(path.c_str()) == 0;
+}
+
+}  // namespace
+
+// --- Path helpers ---------------------------------------------------------------------------
+
+bool IsAbsolutePath(std::string_view path) { return !path.empty() && path[0] == kPathSeparator; }
+
+std::string FileNameOfPath(std::string_view path) {
+  if (!IsAbsolutePath(path)) return {};
+  if (path.back() == kPathSeparator) return std::string(path);
+  return std::string(path.substr(path.find_last_of(kPathSeparator) + 1));
+}
+
+std::string FolderOfPath(std::string_view path) {
+  if (path.empty()) return {};
+  if (path.back() == kPathSeparator) return std::string(path.substr(0, path.size() - 1));
+  auto slash = path.find_last_of(kPathSeparator);
+  if (slash == std::string_view::npos) return {};
+  return std::string(path.substr(0, slash));
+}
+
+std::string ExtensionOfPath(std::string_view path) {
+  if (path.empty() || path.back() == kPathSeparator) return {};
+  auto slash = path.find_last_of(kPathSeparator);
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  auto dot = name.find_last_of('.');
+  if (dot == std::string_view::npos) return {};
+  return std::string(name.substr(dot + 1));
+}
+
+std::string WithTrailingSeparator(std::string_view folder) {
+  if (folder.empty()) return {};
+  std::string out(folder);
+  if (out.back() != kPathSeparator) out.push_back(kPathSeparator);
+  return out;
+}
+
+std::string ToDiskPath(std::string_view path) { return GbToUtf8(path); }
+std::string FromDiskPath(std::string_view diskPath) { return Utf8ToGb(diskPath); }
+
+// --- Examination ----------------------------------------------------------------------------
+
+PathInfo ExaminePath(std::string_view path) {
+  PathInfo info;
+  std::string disk = ToDiskPath(path);
+  struct stat st {};
+  if (lstat(disk.c_str(), &st) != 0) return info;
+  info.exists = true;
+  info.isLink = S_ISLNK(st.st_mode);
+  info.isDirectory = S_ISDIR(st.st_mode);
+  if (info.isLink) {
+    struct stat target {};
+    if (stat(disk.c_str(), &target) == 0 && !S_ISDIR(target.st_mode)) st = target;
+  }
+  info.size = info.isDirectory ? 0 : static_cast<std::int64_t>(st.st_size);
+  return info;
+}
+
+bool PathExists(std::string_view path) { return ExaminePath(path).exists; }
+bool IsDirectory(std::string_view path) { return ExaminePath(path).isDirectory; }
+
+int GetAttributes(std::string_view path) {
+  std::string disk = ToDiskPath(path);
+  struct stat lst {};
+  if (lstat(disk.c_str(), &lst) != 0) return -1;
+  struct stat st = lst;
+  if (S_ISLNK(lst.st_mode)) stat(disk.c_str(), &st);  // a dangling link keeps its own mode
+  int bits = 0;
+  if (S_ISDIR(lst.st_mode)) bits |= kAttrDirectory;
+  if (!(st.st_mode & S_IWUSR)) bits |= kAttrReadOnly;
+  int stored = ReadStoredBits(disk);
+  if (stored > 0) bits |= stored & kStoredBits;
+  std::string name = NameOf(disk);
+  if (!name.empty() && name[0] == '.') bits |= kAttrHidden;
+  return bits;
+}
+
+bool SetAttributes(std::string_view path, int bits, std::string* why) {
+  std::string disk = ToDiskPath(path);
+  struct stat st {};
+  if (stat(disk.c_str(), &st) != 0) return SetWhy(why, errno), false;
+  mode_t mode = st.st_mode & 07777;
+  mode_t wanted = (bits & kAttrReadOnly) ? (mode & ~mode_t(0222)) : (mode | S_IWUSR);
+  if (wanted != mode && chmod(disk.c_str(), wanted) != 0) return SetWhy(why, errno), false;
+
+  // Hidden by a leading dot needs no stored bit; anything else is stored.
+  std::string name = NameOf(disk);
+  int storedWanted = bits & kStoredBits;
+  if (!name.empty() && name[0] == '.') storedWanted &= ~kAttrHidden;
+  int storedNow = std::max(ReadStoredBits(disk), 0) & kStoredBits;
+  if (storedWanted == storedNow) return true;
+  if (storedWanted == 0) {
+    if (lremovexattr(disk.c_str(), kDosAttributeName) != 0 && errno != ENODATA)
+      return SetWhy(why, errno), false;
+    return true;
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", storedWanted);
+  if (lsetxattr(disk.c_str(), kDosAttributeName, text, std::strlen(text), 0) != 0) {
+    int e = errno;
+    if (why) {
+      *why = (e == ENOTSUP || e == EPERM) ? "该文件系统不能保存隐藏、系统或存档属性"
+                                          : ErrorText(e);
+    }
+    return false;
+  }
+  return true;
+}
+
+FileTimes ReadFileTimes(std::string_view path) {
+  FileTimes times;
+  std::string disk = ToDiskPath(path);
+  struct statx sx {};
+  if (statx(AT_FDCWD, disk.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return times;
+  const statx_timestamp& created = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime;
+  times.created = ToCalendar(created.tv_sec, created.tv_nsec);
+  times.accessed = ToCalendar(sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec);
+  times.modified = ToCalendar(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
+  return times;
+}
+
+bool IsValidCalendarTime(const CalendarTime& t) {
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (t.year < 1 || t.year > 9999 || t.month < 1 || t.month > 12) return false;
+  bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+  int days = kDays[t.month - 1] - (t.month == 2 && !leap ? 1 : 0);
+  return t.day >= 1 && t.day <= days && t.hour >= 0 && t.hour < 24 && t.minute >= 0 &&
+         t.minute < 60 && t.second >= 0 && t.second < 60 && t.millisecond >= 0 &&
+         t.millisecond < 1000;
+}
+
+bool SetAccessAndWriteTimes(std::string_view path, const CalendarTime* accessed,
+                            const CalendarTime* modified, std::string* why) {
+  timespec ts[2];
+  ts[0].tv_nsec = UTIME_OMIT;
+  ts[1].tv_nsec = UTIME_OMIT;
+  if ((accessed && !ToTimespec(*accessed, ts[0])) || (modified && !ToTimespec(*modified, ts[1]))) {
+    if (why) *why = "时间超出范围";
+    return false;
+  }
+  if (utimensat(AT_FDCWD, ToDiskPath(path).c_str(), ts, 0) != 0) return SetWhy(why, errno), false;
+  return true;
+}
+
+// --- Operations -------------------------------------------------------------------------------
+
+namespace {
+
+// 0 or the errno of a rename that never replaces an existing target.
+int RenameDisk(const std::string& src, const std::string& dst) {
+  if (renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // The file system refuses the flag: keep the never-replace promise by other means.
+  struct stat st {};
+  if (lstat(src.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) {
+    if (::link(src.c_str(), dst.c_str()) != 0) return errno;
+    if (::unlink(src.c_str()) != 0) {
+      int e = errno;
+      ::unlink(dst.c_str());
+      return e;
+    }
+    return 0;
+  }
+  struct stat existing {};
+  if (lstat(dst.c_str(), &existing) == 0) return EEXIST;
+  return ::rename(src.c_str(), dst.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+bool RenamePath(std::string_view from, std::string_view to, std::string* why) {
+  if (from == to) {
+    if (PathExists(from)) return true;
+    return SetWhy(why, ENOENT), false;
+  }
+  int e = RenameDisk(ToDiskPath(from), ToDiskPath(to));
+  if (e != 0) return SetWhy(why, e), false;
+  return true;
+}
+
+bool MovePath(std::string_view from, std::string_view to, std::string* why) {
+  if (from == to) return RenamePath(from, to, why);
+  std::string src = ToDiskPath(from), dst = ToDiskPath(to);
+  int e = RenameDisk(src, dst);
+  if (e == 0) return true;
+  if (e != EXDEV) return SetWhy(why, e), false;
+  struct stat probe {};
+  if (lstat(dst.c_str(), &probe) == 0) return SetWhy(why, EEXIST), false;
+  // Across file systems: copy everything, and only then remove the source.
+  bool created = false;
+  if (!CopyTree(src, dst, why, &created)) {
+    if (created) RemoveTree(dst);
+    return false;
+  }
+  if (!RemoveTree(src)) {
+    if (why) *why = "已复制到目标，但无法删除原文件";
+    return false;
+  }
+  return true;
+}
+
+bool CopyPath(std::string_view from, std::string_view to, std::string* why) {
+  std::string src = ToDiskPath(from), dst = ToDiskPath(to);
+  struct stat probe {};
+  if (lstat(dst.c_str(), &probe) == 0) return SetWhy(why, EEXIST), false;
+  if (lstat(src.c_str(), &probe) != 0) return SetWhy(why, errno), false;
+  bool created = false;
+  if (!CopyTree(src, dst, why, &created)) {
+    if (created) RemoveTree(dst);
+    return false;
+  }
+  return true;
+}
+
+bool DeletePath(std::string_view path, std::string* why) {
+  std::string disk = ToDiskPath(path);
+  struct stat st {};
+  if (lstat(disk.c_str(), &st) != 0) return SetWhy(why, errno), false;
+  int rc = S_ISDIR(st.st_mode) ? rmdir(disk.c_str()) : unlink(disk.c_str());
+  if (rc != 0) return SetWhy(why, errno), false;
+  return true;
+}
+
+bool CreateFolder(std::string_view path, std::string* why) {
+  if (mkdir(ToDiskPath(path).c_str(), 0777) != 0) return SetWhy(why, errno), false;
+  return true;
+}
+
+bool CreateSymbolicLink(std::string_view target, std::string_view linkPath, std::string* why) {
+  if (symlink(ToDiskPath(target).c_str(), ToDiskPath(linkPath).c_str()) != 0)
+    return SetWhy(why, errno), false;
+  return true;
+}
+
+std::string ReadLinkTarget(std::string_view linkPath) {
+  char buf[4096];
+  ssize_t n = readlink(ToDiskPath(linkPath).c_str(), buf, sizeof buf - 1);
+  if (n < 0) return {};
+  return FromDiskPath(std::string_view(buf, static_cast<std::size_t>(n)));
+}
+
+bool ListDirectory(std::string_view folder, std::vector<DirEntry>& out, std::int64_t* undecodable) {
+  std::string disk = ToDiskPath(folder);
+  int fd = ::open(disk.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  DIR* d = fdopendir(fd);
+  if (!d) {
+    ::close(fd);
+    return false;
+  }
+  while (dirent* e = readdir(d)) {
+    const char* n = e->d_name;
+    if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
+    std::string_view name(n);
+    if (!IsValidUtf8(name)) {
+      if (undecodable) ++*undecodable;
+      continue;
+    }
+    bool isDir = e->d_type == DT_DIR;
+    if (e->d_type == DT_UNKNOWN) {
+      struct stat st {};
+      isDir = fstatat(fd, n, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+    }
+    out.push_back({FromDiskPath(name), isDir});
+  }
+  closedir(d);
+  return true;
+}
+
+bool ReadWholeFile(std::string_view path, std::string& out) {
+  out.clear();
+  int fd = ::open(ToDiskPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buf[1 << 16];
+  bool ok = true;
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return ok;
+}
+
+bool WriteFileReplacing(std::string_view path, std::string_view data, std::string* why) {
+  std::string disk = ToDiskPath(path);
+  std::string folder = disk.substr(0, disk.find_last_of('/') + 1);
+  std::string tmpl = folder + ".velnor-write-XXXXXX";
+  int fd = mkostemp(tmpl.data(), O_CLOEXEC);
+  if (fd < 0) return SetWhy(why, errno), false;
+  struct stat st {};
+  fchmod(fd, stat(disk.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+  bool ok = true;
+  int err = 0;
+  for (std::size_t done = 0; done < data.size();) {
+    ssize_t w = ::write(fd, data.data() + done, data.size() - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      ok = false, err = errno;
+      break;
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  if (ok && fsync(fd) != 0) ok = false, err = errno;
+  if (::close(fd) != 0 && ok) ok = false, err = errno;
+  if (ok && ::rename(tmpl.c_str(), disk.c_str()) != 0) ok = false, err = errno;
+  if (!ok) {
+    ::unlink(tmpl.c_str());
+    SetWhy(why, err);
+  }
+  return ok;
+}
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  return FromDiskPath(home && *home ? home : "/");
+}
+
+std::string ConfigFolder() {
+  if (const char* dir = std::getenv("VELNOR_CONFIG_DIR"); dir && *dir) return FromDiskPath(dir);
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+    return FromDiskPath(std::string(xdg) + "/velnor");
+  return HomeFolder() + "/.config/velnor";
+}
+
+std::string ErrorText(int err) {
+  switch (err) {
+    case EEXIST:
+    case ENOTEMPTY:
+      return err == EEXIST ? "目标已存在" : "文件夹不是空的";
+    case ENOENT:
+      return "文件或文件夹不存在";
+    case EACCES:
+    case EPERM:
+      return "没有权限";
+    case EROFS:
+      return "只读的文件系统";
+    case ENOSPC:
+      return "磁盘空间不足";
+    case ENAMETOOLONG:
+      return "名称太长";
+    case EINVAL:
+      return "名称无效";
+    case EBUSY:
+      return "文件正在使用";
+    case ENOTDIR:
+      return "路径中有一项不是文件夹";
+    case EISDIR:
+      return "目标是文件夹";
+    case EXDEV:
+      return "不能跨文件系统操作";
+    default:
+      return FromDiskPath(std::strerror(err));
+  }
+}
+
+}  // namespace velnor

@@ -1,0 +1,112 @@
+// File-system facilities with the semantics the rename rules rely on: a rename, move or copy
+// never replaces an existing target, folders are deleted only when empty, and every path is
+// internal text (GB18030) converted to the UTF-8 of the disk here and nowhere else.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velnor {
+
+constexpr char kPathSeparator = '/';
+
+// --- Path helpers ---------------------------------------------------------------------------
+// The name after the last separator; empty for an empty or relative path, the whole path when
+// it ends with a separator.
+std::string FileNameOfPath(std::string_view path);
+// The text before the last separator (a trailing separator is dropped first).
+std::string FolderOfPath(std::string_view path);
+// The text after the last "." of the name part; empty when the path ends with a separator.
+std::string ExtensionOfPath(std::string_view path);
+// Folder text with exactly one trailing separator ("" stays "", "/" stays "/").
+std::string WithTrailingSeparator(std::string_view folder);
+bool IsAbsolutePath(std::string_view path);
+
+// Internal text <-> bytes of a path on disk.
+std::string ToDiskPath(std::string_view path);
+std::string FromDiskPath(std::string_view diskPath);
+
+// --- Attributes and times ---------------------------------------------------------------------
+enum AttributeBit : int {
+  kAttrReadOnly = 1,
+  kAttrHidden = 2,
+  kAttrSystem = 4,
+  kAttrDirectory = 16,
+  kAttrArchive = 32,
+};
+
+struct CalendarTime {
+  int year = 0, month = 0, dayOfWeek = 0, day = 0, hour = 0, minute = 0, second = 0,
+      millisecond = 0;
+  bool operator==(const CalendarTime&) const = default;
+};
+
+struct FileTimes {
+  CalendarTime created, accessed, modified;
+  bool operator==(const FileTimes&) const = default;
+};
+
+struct PathInfo {
+  bool exists = false;
+  bool isDirectory = false;  // a real folder, not a link to one
+  bool isLink = false;
+  std::int64_t size = 0;
+};
+
+PathInfo ExaminePath(std::string_view path);
+bool PathExists(std::string_view path);
+bool IsDirectory(std::string_view path);
+
+// Attribute bits of a path; -1 when it cannot be examined.
+int GetAttributes(std::string_view path);
+// Sets read-only, hidden, system and archive as given (the folder bit is the file type and is
+// never written). Fails with a reason when the bits need an extended attribute the file system
+// refuses.
+bool SetAttributes(std::string_view path, int bits, std::string* why = nullptr);
+
+// Creation (birth time, else change time), last access and last write, in local time; all
+// fields zero when the path cannot be examined.
+FileTimes ReadFileTimes(std::string_view path);
+// Sets the access and write times; a null record leaves that time as it is.
+bool SetAccessAndWriteTimes(std::string_view path, const CalendarTime* accessed,
+                            const CalendarTime* modified, std::string* why = nullptr);
+// Local calendar fields -> false when the fields do not name a real moment.
+bool IsValidCalendarTime(const CalendarTime& t);
+
+// --- Operations -------------------------------------------------------------------------------
+// All return false with a reason on failure; none ever replaces an existing target. A rename
+// onto the very same path succeeds without touching anything.
+bool RenamePath(std::string_view from, std::string_view to, std::string* why = nullptr);
+bool MovePath(std::string_view from, std::string_view to, std::string* why = nullptr);
+bool CopyPath(std::string_view from, std::string_view to, std::string* why = nullptr);
+// Removes a file, a link, or an empty folder.
+bool DeletePath(std::string_view path, std::string* why = nullptr);
+bool CreateFolder(std::string_view path, std::string* why = nullptr);
+bool CreateSymbolicLink(std::string_view target, std::string_view linkPath,
+                        std::string* why = nullptr);
+std::string ReadLinkTarget(std::string_view linkPath);
+
+struct DirEntry {
+  std::string name;  // internal text
+  bool isDirectory = false;
+};
+// Entries of a folder in the order the file system gives them ("." and ".." left out).
+// Names that are not valid UTF-8 cannot become rows and are counted in `undecodable`.
+bool ListDirectory(std::string_view folder, std::vector<DirEntry>& out,
+                   std::int64_t* undecodable = nullptr);
+
+bool ReadWholeFile(std::string_view path, std::string& out);
+// Writes through a temporary file in the same folder renamed over the target, keeping the
+// target's permissions: a failure leaves the old content intact.
+bool WriteFileReplacing(std::string_view path, std::string_view data, std::string* why = nullptr);
+
+std::string HomeFolder();
+// Settings folder: $VELNOR_CONFIG_DIR, else $XDG_CONFIG_HOME/velnor, else ~/.config/velnor.
+std::string ConfigFolder();
+
+// Text of the last errno in internal encoding.
+std::string ErrorText(int err);
+
+}  // namespace velnor

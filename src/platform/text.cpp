@@ -1,0 +1,312 @@
+#include "platform/text.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace velnor {
+namespace {
+
+struct ConverterCloser {
+  void operator()(UConverter* c) const { ucnv_close(c); }
+};
+
+// One converter per thread: ICU converters keep state and are not thread-safe.
+UConverter* Gb18030() {
+  thread_local std::unique_ptr<UConverter, ConverterCloser> conv = [] {
+    UErrorCode err = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, ConverterCloser> c(ucnv_open("GB18030", &err));
+    return c;
+  }();
+  ucnv_reset(conv.get());
+  return conv.get();
+}
+
+bool IsLead(unsigned char c) { return c >= 0x81; }
+
+inline unsigned char AsciiFold(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
+
+bool MatchesAt(std::string_view hay, std::size_t pos, std::string_view needle, bool cs) {
+  if (pos + needle.size() > hay.size()) return false;
+  if (cs) return hay.compare(pos, needle.size(), needle) == 0;
+  // Case folding only touches ASCII letters, and a trailing byte of a two-byte character is
+  // compared as it is, because every byte of the needle is walked in step with the hay.
+  for (std::size_t i = 0; i < needle.size(); ++i) {
+    unsigned char a = static_cast<unsigned char>(hay[pos + i]);
+    unsigned char b = static_cast<unsigned char>(needle[i]);
+    if (a == b) continue;
+    if (a >= 0x80 || b >= 0x80 || AsciiFold(a) != AsciiFold(b)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsAscii(std::string_view bytes) {
+  for (unsigned char c : bytes)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+bool IsValidUtf8(std::string_view s) {
+  std::size_t i = 0, n = s.size();
+  while (i < n) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t len;
+    std::uint32_t cp;
+    if ((c & 0xE0) == 0xC0) {
+      len = 2;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      len = 3;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      len = 4;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + len > n) return false;
+    for (std::size_t k = 1; k < len; ++k) {
+      unsigned char t = static_cast<unsigned char>(s[i + k]);
+      if ((t & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (t & 0x3F);
+    }
+    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
+        cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    i += len;
+  }
+  return true;
+}
+
+std::u16string GbToUtf16(std::string_view gb) {
+  if (gb.empty()) return {};
+  if (IsAscii(gb)) return std::u16string(gb.begin(), gb.end());
+  UConverter* conv = Gb18030();
+  std::u16string out(gb.size() + 1, u'\0');
+  UErrorCode err = U_ZERO_ERROR;
+  int32_t len = ucnv_toUChars(conv, reinterpret_cast<UChar*>(out.data()),
+                              static_cast<int32_t>(out.size()), gb.data(),
+                              static_cast<int32_t>(gb.size()), &err);
+  if (err == U_BUFFER_OVERFLOW_ERROR) {
+    out.assign(static_cast<std::size_t>(len) + 1, u'\0');
+    err = U_ZERO_ERROR;
+    ucnv_reset(conv);
+    len = ucnv_toUChars(conv, reinterpret_cast<UChar*>(out.data()),
+                        static_cast<int32_t>(out.size()), gb.data(),
+                        static_cast<int32_t>(gb.size()), &err);
+  }
+  if (U_FAILURE(err)) return {};
+  out.resize(static_cast<std::size_t>(len));
+  return out;
+}
+
+std::string Utf16ToGb(std::u16string_view u) {
+  if (u.empty()) return {};
+  bool ascii = true;
+  for (char16_t c : u)
+    if (c >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii) return std::string(u.begin(), u.end());
+  UConverter* conv = Gb18030();
+  std::string out(u.size() * 4 + 1, '\0');
+  UErrorCode err = U_ZERO_ERROR;
+  int32_t len = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()),
+                                reinterpret_cast<const UChar*>(u.data()),
+                                static_cast<int32_t>(u.size()), &err);
+  if (U_FAILURE(err)) return {};
+  out.resize(static_cast<std::size_t>(len));
+  return out;
+}
+
+std::string Utf8ToGb(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
+  std::u16string u(utf8.size() + 1, u'\0');
+  UErrorCode err = U_ZERO_ERROR;
+  int32_t len = 0;
+  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(u.data()), static_cast<int32_t>(u.size()), &len,
+                       utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &err);
+  if (U_FAILURE(err)) return {};
+  u.resize(static_cast<std::size_t>(len));
+  return Utf16ToGb(u);
+}
+
+std::string GbToUtf8(std::string_view gb) {
+  if (IsAscii(gb)) return std::string(gb);
+  std::u16string u = GbToUtf16(gb);
+  std::string out(u.size() * 3 + 1, '\0');
+  UErrorCode err = U_ZERO_ERROR;
+  int32_t len = 0;
+  u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &len,
+                     reinterpret_cast<const UChar*>(u.data()), static_cast<int32_t>(u.size()),
+                     0xFFFD, nullptr, &err);
+  if (U_FAILURE(err)) return {};
+  out.resize(static_cast<std::size_t>(len));
+  return out;
+}
+
+std::size_t CharLengthAt(std::string_view text, std::size_t pos) {
+  unsigned char c = static_cast<unsigned char>(text[pos]);
+  std::size_t len = 1;
+  if (IsLead(c) && c != 0xFF) {
+    unsigned char next = pos + 1 < text.size() ? static_cast<unsigned char>(text[pos + 1]) : 0;
+    len = (next >= 0x30 && next <= 0x39) ? 4 : 2;
+  } else if (c == 0xFF) {
+    len = 2;
+  }
+  return std::min(len, text.size() - pos);
+}
+
+std::int64_t CharCount(std::string_view text) {
+  std::int64_t n = 0;
+  for (std::size_t i = 0; i < text.size(); i += CharLengthAt(text, i)) ++n;
+  return n;
+}
+
+std::string MidChars(std::string_view text, std::int64_t start, std::int64_t n) {
+  if (start < 1 || n <= 0) return {};
+  std::int64_t index = 1;
+  std::size_t i = 0;
+  while (i < text.size() && index < start) {
+    i += CharLengthAt(text, i);
+    ++index;
+  }
+  if (i >= text.size()) return {};
+  std::size_t begin = i;
+  for (std::int64_t k = 0; k < n && i < text.size(); ++k) i += CharLengthAt(text, i);
+  return std::string(text.substr(begin, i - begin));
+}
+
+std::string LeftChars(std::string_view text, std::int64_t n) { return MidChars(text, 1, n); }
+
+std::string RightChars(std::string_view text, std::int64_t n) {
+  if (n <= 0) return {};
+  std::int64_t count = CharCount(text);
+  if (n >= count) return std::string(text);
+  return MidChars(text, count - n + 1, n);
+}
+
+std::string LeftBytes(std::string_view text, std::int64_t n) {
+  if (n <= 0) return {};
+  return std::string(text.substr(0, static_cast<std::size_t>(n)));
+}
+
+std::string RightBytes(std::string_view text, std::int64_t n) {
+  if (n <= 0) return {};
+  if (static_cast<std::size_t>(n) >= text.size()) return std::string(text);
+  return std::string(text.substr(text.size() - static_cast<std::size_t>(n)));
+}
+
+std::size_t FindText(std::string_view hay, std::string_view needle, std::size_t from,
+                     bool caseSensitive) {
+  if (needle.empty()) return kNotFound;
+  std::size_t i = 0;
+  while (i < from && i < hay.size()) i += CharLengthAt(hay, i);
+  for (; i + needle.size() <= hay.size(); i += CharLengthAt(hay, i))
+    if (MatchesAt(hay, i, needle, caseSensitive)) return i;
+  return kNotFound;
+}
+
+std::size_t FindTextReverse(std::string_view hay, std::string_view needle, std::size_t before,
+                            bool caseSensitive) {
+  if (needle.empty()) return kNotFound;
+  std::size_t found = kNotFound;
+  for (std::size_t i = 0; i + needle.size() <= hay.size(); i += CharLengthAt(hay, i)) {
+    if (before != kNotFound && i > before) break;
+    if (MatchesAt(hay, i, needle, caseSensitive)) found = i;
+  }
+  return found;
+}
+
+std::string ReplaceText(std::string_view text, std::string_view from, std::string_view to,
+                        std::int64_t count, bool caseSensitive) {
+  if (from.empty()) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  std::int64_t done = 0;
+  while (i < text.size()) {
+    if ((count <= 0 || done < count) && MatchesAt(text, i, from, caseSensitive)) {
+      out.append(to);
+      i += from.size();
+      ++done;
+      continue;
+    }
+    std::size_t len = CharLengthAt(text, i);
+    out.append(text.substr(i, len));
+    i += len;
+  }
+  return out;
+}
+
+std::string AsciiLower(std::string_view text) {
+  std::string out(text);
+  for (std::size_t i = 0; i < out.size(); i += CharLengthAt(out, i))
+    if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] + 32);
+  return out;
+}
+
+std::string AsciiUpper(std::string_view text) {
+  std::string out(text);
+  for (std::size_t i = 0; i < out.size(); i += CharLengthAt(out, i))
+    if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 32);
+  return out;
+}
+
+double ToReal(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  double value = 0;
+  bool any = false;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+    value = value * 10 + (text[i++] - '0');
+    any = true;
+  }
+  if (i < text.size() && text[i] == '.') {
+    double scale = 0.1;
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10) {
+      value += (text[i] - '0') * scale;
+      any = true;
+    }
+  }
+  if (!any) return 0;
+  return negative ? -value : value;
+}
+
+std::int64_t ToInteger(std::string_view text) {
+  double v = ToReal(text);
+  if (v >= 9.2e18) return INT64_MAX;
+  if (v <= -9.2e18) return INT64_MIN;
+  return static_cast<std::int64_t>(std::trunc(v));
+}
+
+std::string RealText(double value, int decimals) {
+  if (!std::isfinite(value)) return "0";
+  double scale = std::pow(10.0, decimals);
+  double rounded = std::round(value * scale) / scale;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
+  std::string s(buf);
+  if (s.find('.') != std::string::npos) {
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  return s;
+}
+
+}  // namespace velnor

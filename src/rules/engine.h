@@ -1,0 +1,29 @@
+// The per-row engine: runs a tab's rule on one row and applies or shows the result.
+#pragma once
+
+#include "core/rename_run.h"
+#include "rules/rule.h"
+
+namespace velnor {
+
+// Processes one row with the run's rule; 1 when handled, 0 when a file operation failed.
+int ProcessRow(Workspace& ws, TaskState& counters, RunMode mode, int tab, int row,
+               TabRule& rule);
+
+// Takes the options of a tab for one run (and does what the tab asks before a run).
+std::unique_ptr<TabRule> TakeRuleSnapshot(Workspace& ws, int tab, RunMode mode);
+
+// Previews the first 20 rows, ticked or not, when the instant-preview menu item is ticked.
+void RunInstantPreview(Workspace& ws, int tab);
+
+// The engine a RenameRun drives.
+class RuleEngine : public RowEngine {
+ public:
+  std::unique_ptr<RuleSnapshot> TakeRuleSnapshot(Workspace& ws, int tab, RunMode mode) override;
+  int ProcessRow(Workspace& ws, RunMode mode, int tab, int row, RuleSnapshot& snapshot) override;
+};
+
+// StartRun's body: a run of the active tab with the rule engine.
+void RunRules(Workspace& ws, RunMode mode);
+
+}  // namespace velnor

@@ -1,0 +1,47 @@
+#include "rules/file_name.h"
+
+#include "platform/fs.h"
+
+namespace velnor {
+
+SplitName SplitFileName(std::string_view name) {
+  SplitName out;
+  if (name.empty() || name.back() == kPathSeparator) return out;
+  auto slash = name.find_last_of(kPathSeparator);
+  if (slash != std::string_view::npos) name = name.substr(slash + 1);
+  auto dot = name.find_last_of('.');
+  if (dot == std::string_view::npos) {
+    out.main = std::string(name);
+  } else {
+    out.main = std::string(name.substr(0, dot));
+    out.extension = std::string(name.substr(dot + 1));
+  }
+  out.ok = true;
+  return out;
+}
+
+std::string JoinFileName(int target, std::string_view result, std::string_view oldMain,
+                         std::string_view oldExtension) {
+  switch (target) {
+    case kTargetMain: {
+      std::string out(result);
+      if (!oldExtension.empty()) out.append(".").append(oldExtension);
+      return out;
+    }
+    case kTargetExtension: {
+      std::string out(oldMain);
+      if (!result.empty()) out.append(".").append(result);
+      return out;
+    }
+    default:
+      return std::string(result);
+  }
+}
+
+std::string TargetPart(std::string_view name, int target) {
+  if (target == kTargetWhole) return std::string(name);
+  SplitName parts = SplitFileName(name);
+  return target == kTargetMain ? parts.main : parts.extension;
+}
+
+}  // namespace velnor

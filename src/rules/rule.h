@@ -1,0 +1,53 @@
+// The frame every tab's rule plugs into: a rule object is the tab's snapshot for one run.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/rename_run.h"
+#include "core/workspace.h"
+
+namespace velnor {
+
+// One row as the engine hands it to a rule.
+struct RowContext {
+  Workspace& ws;
+  TaskState& counters;  // the run's counters (a throwaway set for instant previews)
+  RunMode mode;
+  int tab;
+  int row;
+  std::string name;    // column 0
+  std::string folder;  // column 8, ending with the separator
+  std::string path;    // folder + name
+};
+
+struct RuleOutcome {
+  enum class Kind {
+    Name,  // `name` is the row's new name ("" when the rule yields none)
+    Done,  // the rule did its own work and counted it; `result` is the row's result
+  };
+  Kind kind = Kind::Name;
+  std::string name;
+  int result = 1;
+
+  static RuleOutcome NewName(std::string n) { return {Kind::Name, std::move(n), 1}; }
+  static RuleOutcome Handled(int r) { return {Kind::Done, {}, r}; }
+};
+
+class TabRule : public RuleSnapshot {
+ public:
+  virtual RuleOutcome Apply(RowContext& row) = 0;
+  // Tabs 1, 2, 6 and 12 expand placeholders in their result when the panel says so.
+  virtual bool ExpandsMetaVariables() const { return false; }
+  // Called after every processed row, whatever became of it (the numbering counter moves).
+  virtual void AfterRow() {}
+};
+
+// A tab's rule, taken with the options that are read once per run; null when the options
+// cannot be used (the rule has told the user why).
+using RuleFactory = std::unique_ptr<TabRule> (*)(Workspace& ws, RunMode mode);
+
+// The NameTarget of a tab from its three radios.
+int ReadNameTarget(const PanelState& panel, const char* wholeRadio, const char* mainRadio);
+
+}  // namespace velnor

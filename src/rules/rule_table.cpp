@@ -1,0 +1,31 @@
+#include "rules/rule_table.h"
+
+namespace velnor {
+
+namespace {
+
+class EmptyRule : public TabRule {
+ public:
+  RuleOutcome Apply(RowContext&) override { return RuleOutcome::NewName({}); }
+};
+
+}  // namespace
+
+std::unique_ptr<TabRule> MakeEmptyRule(Workspace&, RunMode) {
+  return std::make_unique<EmptyRule>();
+}
+
+int ReadNameTarget(const PanelState& panel, const char* wholeRadio, const char* mainRadio) {
+  if (panel.Flag(wholeRadio)) return 0;
+  if (panel.Flag(mainRadio)) return 1;
+  return 2;
+}
+
+RuleFactory RuleFactoryForTab(int tab) {
+  switch (tab) {
+    default:
+      return &MakeEmptyRule;
+  }
+}
+
+}  // namespace velnor

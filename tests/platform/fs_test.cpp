@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ctime>
+
+#include "platform/file_text.h"
+#include "platform/fs.h"
+#include "platform/text.h"
+#include "support/test_support.h"
+
+namespace velnor {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+
+TEST(PathHelpers, SplitSlashPaths) {
+  struct Case {
+    std::string path, name, folder, ext;
+  };
+  for (const Case& c : {
+           Case{"/a/b.txt", "b.txt", "/a", "txt"},
+           Case{"/a/sub", "sub", "/a", ""},
+           Case{"/a/sub/", "/a/sub/", "/a/sub", ""},
+           Case{"/x.tar.gz", "x.tar.gz", "", "gz"},
+           Case{"/a/.profile", ".profile", "/a", "profile"},
+           Case{"relative/b.txt", "", "relative", "txt"},
+           Case{"", "", "", ""},
+       }) {
+    EXPECT_EQ(FileNameOfPath(c.path), c.name) << c.path;
+    EXPECT_EQ(FolderOfPath(c.path), c.folder) << c.path;
+    EXPECT_EQ(ExtensionOfPath(c.path), c.ext) << c.path;
+  }
+}
+
+TEST(ColumnTexts, SizeAttributeAndTime) {
+  struct SizeCase {
+    std::int64_t size;
+    const char* text;
+  };
+  for (auto c : {SizeCase{0, "0 B"}, SizeCase{1023, "1023 B"}, SizeCase{1024, "1 KB"},
+                 SizeCase{1536, "1 KB"}, SizeCase{1048575, "1023 KB"}, SizeCase{1048576, "1 MB"},
+                 SizeCase{1073741824, "1GB"}, SizeCase{3LL << 30, "3GB"},
+                 SizeCase{5LL << 40, "5 TB"}, SizeCase{3000LL << 40, "3000 TB"}}) {
+    EXPECT_EQ(SizeText(c.size), c.text) << c.size;
+  }
+  EXPECT_EQ(AttributeText(33), "只读,存档");
+  EXPECT_EQ(AttributeText(128), "");
+  EXPECT_EQ(AttributeText(1 | 2 | 4 | 16 | 32), "只读,隐藏,系统,目录,存档");
+  EXPECT_EQ(FileTimeText({2008, 5, 3, 14, 9, 5, 7, 120}), "星期三,2008年5月14日9时5分7秒120毫秒");
+  EXPECT_EQ(FileTimeText({}), "星期日,0年0月0日0时0分0秒0毫秒");
+}
+
+TEST(ColumnTexts, TypeTextFromMimeDatabaseWithFallback) {
+  EXPECT_EQ(TypeText(""), "无格式文件");
+  EXPECT_EQ(TypeText("zzqx"), "ZZQX 文件");
+  std::string txt = TypeText("txt");
+  EXPECT_FALSE(txt.empty());
+  EXPECT_NE(txt, "TXT 文件");  // the shared MIME database knows plain text
+}
+
+TEST(FileOperations, RenameNeverReplaces) {
+  TempDir dir;
+  std::string a = dir.File("a.txt", "A"), b = dir.File("b.txt", "B");
+  std::string why;
+  EXPECT_FALSE(RenamePath(a, b, &why));
+  EXPECT_EQ(why, "目标已存在");
+  EXPECT_EQ(ReadFile(a), "A");
+  EXPECT_EQ(ReadFile(b), "B");
+  EXPECT_TRUE(RenamePath(a, a));  // onto itself: nothing to do
+  std::string c = dir.path() + "/中文 😀.txt";
+  ASSERT_TRUE(RenamePath(a, c));
+  EXPECT_EQ(ReadFile(c), "A");
+  EXPECT_FALSE(PathExists(a));
+}
+
+TEST(FileOperations, CopyMoveAndDeleteKeepEverything) {
+  TempDir dir;
+  std::string a = dir.File("a.txt", std::string("x\0y", 3)), b = dir.File("b.txt", "B");
+  std::string sub = dir.Folder("sub");
+  EXPECT_FALSE(CopyPath(a, b));
+  EXPECT_EQ(ReadFile(b), "B");
+  ASSERT_TRUE(CopyPath(a, sub + "/a.txt"));
+  EXPECT_EQ(ReadFile(sub + "/a.txt"), std::string("x\0y", 3));
+  EXPECT_FALSE(MovePath(b, sub + "/a.txt"));
+  EXPECT_TRUE(MovePath(b, sub + "/b.txt"));
+  EXPECT_FALSE(DeletePath(sub));  // not empty
+  EXPECT_TRUE(PathExists(sub + "/b.txt"));
+  // Folders copy whole.
+  ASSERT_TRUE(CopyPath(sub, dir.path() + "/copy"));
+  EXPECT_EQ(ReadFile(dir.path() + "/copy/b.txt"), "B");
+  std::string empty = dir.Folder("empty");
+  EXPECT_TRUE(DeletePath(empty));
+  EXPECT_FALSE(PathExists(empty));
+}
+
+TEST(FileOperations, ListsFilesAndFoldersByName) {
+  TempDir dir;
+  dir.File("a.txt");
+  dir.File(".hidden");
+  dir.Folder("子目录");
+  std::vector<DirEntry> entries;
+  ASSERT_TRUE(ListDirectory(dir.path(), entries));
+  std::map<std::string, bool> seen;
+  for (auto& e : entries) seen[e.name] = e.isDirectory;
+  EXPECT_EQ(seen, (std::map<std::string, bool>{{"a.txt", false}, {".hidden", false}, {"子目录", true}}));
+}
+
+TEST(FileOperations, UndecodableNamesAreCountedNotListed) {
+  TempDir dir;
+  std::string bad = ToDiskPath(dir.path()) + "/\xD6\xD0.txt";  // GBK bytes on disk
+  FILE* f = fopen(bad.c_str(), "w");
+  ASSERT_TRUE(f);
+  fclose(f);
+  std::vector<DirEntry> entries;
+  std::int64_t skipped = 0;
+  ASSERT_TRUE(ListDirectory(dir.path(), entries, &skipped));
+  EXPECT_TRUE(entries.empty());
+  EXPECT_EQ(skipped, 1);
+}
+
+TEST(Attributes, ReadOnlyHiddenAndFolder) {
+  TempDir dir;
+  std::string f = dir.File("f.txt"), dot = dir.File(".dot");
+  EXPECT_EQ(GetAttributes(f), 0);
+  EXPECT_EQ(GetAttributes(dot), kAttrHidden);
+  EXPECT_EQ(GetAttributes(dir.path()), kAttrDirectory);
+  EXPECT_EQ(GetAttributes(dir.path() + "/missing"), -1);
+  ASSERT_TRUE(SetAttributes(f, kAttrReadOnly));
+  EXPECT_EQ(GetAttributes(f), kAttrReadOnly);
+  ASSERT_TRUE(SetAttributes(f, 0));
+  EXPECT_EQ(GetAttributes(f), 0);
+  // Archive lives in an extended attribute where the file system keeps one.
+  std::string why;
+  if (SetAttributes(f, kAttrArchive | kAttrReadOnly, &why)) {
+    EXPECT_EQ(GetAttributes(f), kAttrArchive | kAttrReadOnly);
+  } else {
+    EXPECT_FALSE(why.empty());
+  }
+}
+
+TEST(Times, RealTimesForFoldersAndReadOnlyFilesInLocalTime) {
+  TempDir dir;
+  std::string f = dir.File("ro.txt");
+  chmod(ToDiskPath(f).c_str(), 0444);
+  CalendarTime when{2008, 5, 0, 14, 9, 5, 7, 120};
+  ASSERT_TRUE(SetAccessAndWriteTimes(f, &when, &when));
+  FileTimes t = ReadFileTimes(f);
+  when.dayOfWeek = 3;  // 2008-05-14 was a Wednesday
+  EXPECT_EQ(t.modified, when);
+  EXPECT_EQ(t.accessed, when);
+  EXPECT_EQ(FileTimeText(t.modified), "星期三,2008年5月14日9时5分7秒120毫秒");
+  FileTimes folder = ReadFileTimes(dir.path());
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  EXPECT_EQ(folder.modified.year, local.tm_year + 1900);
+  EXPECT_EQ(ReadFileTimes(dir.path() + "/missing"), FileTimes{});
+  CalendarTime bad{2008, 5, 0, 14, 25, 0, 0, 0};
+  EXPECT_FALSE(SetAccessAndWriteTimes(f, nullptr, &bad));
+}
+
+}  // namespace
+}  // namespace velnor

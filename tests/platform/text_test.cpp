@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "platform/text.h"
+
+namespace velnor {
+namespace {
+
+TEST(Encoding, RoundTripsEveryScript) {
+  for (const char8_t* utf8 : {u8"plain.txt", u8"中文名.txt", u8"日本語のファイル.mp3", u8"😀 emoji.png",
+                           u8"한국어", u8"Ünïcödé"}) {
+    std::string gb = Utf8ToGb(reinterpret_cast<const char*>(utf8));
+    EXPECT_EQ(GbToUtf8(gb), reinterpret_cast<const char*>(utf8));
+    EXPECT_EQ(Utf16ToGb(GbToUtf16(gb)), gb);
+  }
+  // Literals are compiled to the internal encoding.
+  EXPECT_EQ(Utf8ToGb(reinterpret_cast<const char*>(u8"中")), "中");
+  EXPECT_EQ(std::string("中"), "\xD6\xD0");
+}
+
+TEST(Utf8Check, AcceptsOnlyWellFormedText) {
+  EXPECT_TRUE(IsValidUtf8(reinterpret_cast<const char*>(u8"中文😀")));
+  EXPECT_FALSE(IsValidUtf8("\xD6\xD0"));      // GBK bytes
+  EXPECT_FALSE(IsValidUtf8("\xC0\x80"));      // overlong
+  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // surrogate
+  EXPECT_FALSE(IsValidUtf8("\xE4\xB8"));      // cut short
+}
+
+TEST(CharacterFunctions, CountTwoAndFourByteCharacters) {
+  std::string emoji = Utf8ToGb(reinterpret_cast<const char*>(u8"😀"));
+  ASSERT_EQ(emoji.size(), 4u);
+  std::string mixed = "a中" + emoji + "b";
+  struct Case {
+    std::string text;
+    std::int64_t count;
+  };
+  for (const Case& c : {Case{"", 0}, Case{"abc", 3}, Case{"a中b", 3}, Case{mixed, 4},
+                        Case{"\x80x", 2}, Case{"\xD6", 1}}) {
+    EXPECT_EQ(CharCount(c.text), c.count) << c.text;
+  }
+  EXPECT_EQ(RightChars("a中b", 2), "中b");
+  EXPECT_EQ(RightChars("ab", 5), "ab");
+  EXPECT_EQ(RightChars("ab", 0), "");
+  EXPECT_EQ(LeftChars("a中b", 2), "a中");
+  EXPECT_EQ(LeftChars("a中b", -1), "");
+  EXPECT_EQ(MidChars(mixed, 3, 1), emoji);
+  EXPECT_EQ(MidChars(mixed, 2, 10), "中" + emoji + "b");
+  EXPECT_EQ(MidChars(mixed, 5, 1), "");
+  EXPECT_EQ(MidChars(mixed, 0, 1), "");
+  EXPECT_EQ(LeftBytes("a中b", 2), "a\xD6");
+  EXPECT_EQ(RightBytes("a中b", 9), "a中b");
+  EXPECT_EQ(RightBytes("a中b", 0), "");
+}
+
+TEST(Search, NeverMatchesInsideACharacter) {
+  // "中" is D6 D0 and "职" is D6 B0; the trailing byte of "乙" (D2 D2)... a plain byte search for
+  // "\xD0\xD6" in "中中" would hit across the two characters.
+  EXPECT_EQ(FindText("中中", "\xD0\xD6"), kNotFound);
+  // A trailing byte equal to an ASCII letter ("\x81\x41") is not the letter "A".
+  EXPECT_EQ(FindText("\x81\x41" "A", "a", 0, false), 2u);
+  EXPECT_EQ(ReplaceText("\x81\x41" "a", "A", "b", -1, false), "\x81\x41" "b");
+  EXPECT_EQ(ReplaceText("Aaa.txt", "a", "b", -1, false), "bbb.txt");
+  EXPECT_EQ(ReplaceText("Aaa.txt", "a", "b", 1, true), "Aba.txt");
+  EXPECT_EQ(ReplaceText("abc", "", "x"), "abc");
+  EXPECT_EQ(FindTextReverse("a.b.c", "."), 3u);
+  EXPECT_EQ(FindTextReverse("a.b.c", ".", 2), 1u);
+  EXPECT_EQ(AsciiUpper("a中b"), "A中B");
+}
+
+TEST(Numbers, ParseLikeEditBoxes) {
+  EXPECT_EQ(ToInteger(""), 0);
+  EXPECT_EQ(ToInteger("abc"), 0);
+  EXPECT_EQ(ToInteger(" 12x"), 12);
+  EXPECT_EQ(ToInteger("-3.9"), -3);
+  EXPECT_EQ(RealText(1.5, 2), "1.5");
+  EXPECT_EQ(RealText(12, 2), "12");
+  EXPECT_EQ(RealText(2.254, 2), "2.25");
+}
+
+}  // namespace
+}  // namespace velnor

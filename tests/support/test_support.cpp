@@ -1,0 +1,82 @@
+#include "support/test_support.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "platform/fs.h"
+
+namespace velnor::test {
+
+void RecordingNotices::TrayBalloon(const std::string& title, const std::string& text,
+                                   BalloonIcon) {
+  std::lock_guard lock(mutex_);
+  notices_.push_back({"balloon", title, text});
+}
+
+void RecordingNotices::HideTrayBalloon() {
+  std::lock_guard lock(mutex_);
+  notices_.push_back({"hide", {}, {}});
+}
+
+void RecordingNotices::ShowTipsPopup(const std::string& title, const std::string& text,
+                                     const std::string&, std::function<void()>) {
+  std::lock_guard lock(mutex_);
+  notices_.push_back({"popup", title, text});
+}
+
+int RecordingNotices::ShowMessageBox(const std::string& text, int, const std::string& title) {
+  std::lock_guard lock(mutex_);
+  notices_.push_back({"message", title, text});
+  return answer;
+}
+
+std::vector<Notice> RecordingNotices::Taken() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(notices_, {});
+}
+
+bool RecordingNotices::Has(const std::string& kind, const std::string& title) {
+  std::lock_guard lock(mutex_);
+  for (const Notice& n : notices_)
+    if (n.kind == kind && n.title == title) return true;
+  return false;
+}
+
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "velnor-test-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = FromDiskPath(tmpl);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  // Read-only files left by tests must not stop the clean-up.
+  for (auto& e : std::filesystem::recursive_directory_iterator(ToDiskPath(path_), ec))
+    std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+  std::filesystem::remove_all(ToDiskPath(path_), ec);
+}
+
+std::string TempDir::File(const std::string& relative, const std::string& content) const {
+  std::string full = path_ + "/" + relative;
+  std::filesystem::create_directories(std::filesystem::path(ToDiskPath(full)).parent_path());
+  EXPECT_TRUE(WriteFileReplacing(full, content));
+  return full;
+}
+
+std::string TempDir::Folder(const std::string& relative) const {
+  std::string full = path_ + "/" + relative;
+  std::filesystem::create_directories(ToDiskPath(full));
+  return full;
+}
+
+TestWorkspace::TestWorkspace() : ws(notices) { ws.configFolder = config.path(); }
+
+std::string ReadFile(const std::string& path) {
+  std::string out;
+  ReadWholeFile(path, out);
+  return out;
+}
+
+}  // namespace velnor::test

@@ -1,0 +1,70 @@
+// Shared test helpers: recorded notices, a fresh temporary folder, a counting icon provider.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/file_list.h"
+#include "core/notices.h"
+#include "core/workspace.h"
+
+namespace velnor::test {
+
+struct Notice {
+  std::string kind;  // "balloon", "hide", "popup", "message"
+  std::string title;
+  std::string text;
+};
+
+class RecordingNotices : public Notices {
+ public:
+  void TrayBalloon(const std::string& title, const std::string& text, BalloonIcon) override;
+  void HideTrayBalloon() override;
+  void ShowTipsPopup(const std::string& title, const std::string& text, const std::string&,
+                     std::function<void()>) override;
+  int ShowMessageBox(const std::string& text, int style, const std::string& title) override;
+
+  std::vector<Notice> Taken();
+  bool Has(const std::string& kind, const std::string& title);
+  int answer = kAnswerOk;
+
+ private:
+  std::mutex mutex_;
+  std::vector<Notice> notices_;
+};
+
+class CountingIconProvider : public IconProvider {
+ public:
+  int AddIconFor(const std::string&, bool) override { return queries++; }
+  void ResetIcons() override { ++resets; }
+  int queries = 0;
+  int resets = 0;
+};
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }  // internal text, no trailing separator
+  // Creates a file (and its folders) with the given content; returns its full path.
+  std::string File(const std::string& relative, const std::string& content = {}) const;
+  std::string Folder(const std::string& relative) const;
+
+ private:
+  std::string path_;
+};
+
+// A workspace with recorded notices and the settings folder set to a temporary folder.
+struct TestWorkspace {
+  TestWorkspace();
+  RecordingNotices notices;
+  TempDir config;
+  Workspace ws;
+};
+
+std::string ReadFile(const std::string& path);
+
+}  // namespace velnor::test
