@@ -65,6 +65,7 @@ struct Options {
   int tab = kTabFilter;
   std::optional<RunMode> mode;
   bool undo = false;
+  bool help = false;
 };
 
 std::string Absolute(const std::string& utf8) {
@@ -112,7 +113,7 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
     } else if (a == "--undo") {
       opt.undo = true;
     } else if (a == "--help" || a == "-h") {
-      return std::string();
+      opt.help = true;
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
       return "未知的选项 (unknown option): " + a;
     } else {
@@ -152,9 +153,12 @@ void PrintRows(const Workspace& ws, std::ostream& out) {
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Options opt;
   if (auto problem = Parse(args, opt)) {
-    if (!problem->empty()) err << "velnor-cli: " << *problem << '\n';
-    err << kUsage;
+    err << "velnor-cli: " << *problem << '\n' << kUsage;
     return 2;
+  }
+  if (opt.help) {
+    out << kUsage;
+    return 0;
   }
   CliNotices notices(err);
   Workspace ws(notices);
