@@ -1,0 +1,20 @@
+// Text conversions of the convert tab, shared with the tag rule's convert operation.
+#pragma once
+
+#include <string>
+
+namespace velnor {
+
+struct ConvertOptions {
+  int digitMode = 0;        // 组合框数字到汉字 item
+  int letterCaseMode = 0;   // 组合框字母大小写 item
+  int chineseMode = 0;      // 组合框汉字大小写 item
+  int codeMode = 0;         // 组合框内码转换 item
+  std::string head;         // 编辑框头连接符
+  std::string tail;         // 编辑框尾连接符
+};
+
+// The four conversions in their order, applied to one text.
+std::string ConvertText(const std::string& text, const ConvertOptions& options);
+
+}  // namespace velnor
