@@ -5,8 +5,11 @@
 #include <optional>
 #include <ostream>
 
+#include "core/undo.h"
 #include "core/workspace.h"
+#include "input/drop.h"
 #include "input/fill_list.h"
+#include "input/import_export.h"
 #include "platform/fs.h"
 #include "platform/text.h"
 #include "rules/engine.h"
@@ -122,10 +125,10 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
   }
   if (opt.read && !IsDirectory(*opt.read))
     return "--read 需要一个文件夹 (not a folder): " + GbToUtf8(*opt.read);
-  if (opt.importFile)
-    return "--import 尚未支持 (not supported yet)";
-  if (!opt.paths.empty()) return "路径输入尚未支持 (path arguments are not supported yet)";
-  if (opt.undo) return "--undo 尚未支持 (not supported yet)";
+  if (opt.importFile && !PathExists(*opt.importFile))
+    return "--import 的文件不存在 (no such file): " + GbToUtf8(*opt.importFile);
+  for (const std::string& p : opt.paths)
+    if (!PathExists(p)) return "路径不存在 (no such path): " + GbToUtf8(p);
   return std::nullopt;
 }
 
@@ -170,11 +173,23 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
   }
   if (opt.read) ReadTreeFolder(ws, *opt.read);
+  if (opt.importFile) {
+    std::string why;
+    if (!ImportList(ws, *opt.importFile, &why)) {
+      err << "velnor-cli: " << GbToUtf8(why) << '\n';
+      return 2;
+    }
+  }
+  if (!opt.paths.empty()) DropItems(ws, opt.paths);
   ws.activeTab.store(opt.tab);
   int failures = 0;
   if (opt.mode) {
     RunRules(ws, *opt.mode);
     failures = ws.task.failures();
+  }
+  if (opt.undo) {
+    Undo(ws);
+    failures += ws.task.failures();
   }
   PrintRows(ws, out);
   return failures > 0 ? 1 : 0;
