@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "rules/engine.h"
+#include "rules/file_name.h"
+#include "support/test_support.h"
+
+namespace velnor {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::TestWorkspace;
+
+TEST(FileName, SplitAndJoin) {
+  struct Case {
+    std::string name, main, ext;
+    bool ok;
+  };
+  for (const Case& c : {Case{"a.b.c", "a.b", "c", true}, Case{"abc", "abc", "", true},
+                        Case{".ini", "", "ini", true}, Case{"/x/y.txt", "y", "txt", true},
+                        Case{"", "", "", false}, Case{"dir/", "", "", false}}) {
+    SplitName s = SplitFileName(c.name);
+    EXPECT_EQ(s.main, c.main) << c.name;
+    EXPECT_EQ(s.extension, c.ext) << c.name;
+    EXPECT_EQ(s.ok, c.ok) << c.name;
+  }
+  EXPECT_EQ(JoinFileName(kTargetWhole, "n.t", "a", "b"), "n.t");
+  EXPECT_EQ(JoinFileName(kTargetMain, "new", "old", "txt"), "new.txt");
+  EXPECT_EQ(JoinFileName(kTargetMain, "new", "old", ""), "new");
+  EXPECT_EQ(JoinFileName(kTargetExtension, "md", "read", "txt"), "read.md");
+  EXPECT_EQ(JoinFileName(kTargetExtension, "", "read", "txt"), "read");
+  EXPECT_EQ(EditTarget("ab.cd", kTargetMain, [](std::string s) { return s + s; }), "abab.cd");
+}
+
+// Renames by a fixed table; names not in it yield no name.
+class TableRule : public TabRule {
+ public:
+  explicit TableRule(std::map<std::string, std::string> table) : table_(std::move(table)) {}
+  RuleOutcome Apply(RowContext& row) override {
+    auto it = table_.find(row.name);
+    return RuleOutcome::NewName(it == table_.end() ? "" : it->second);
+  }
+  void AfterRow() override { ++afterRows; }
+  int afterRows = 0;
+
+ private:
+  std::map<std::string, std::string> table_;
+};
+
+struct Fixture {
+  TestWorkspace t;
+  TempDir dir;
+  void Add(const std::string& name, const std::string& content = "") {
+    t.ws.list.AddFileRow(dir.File(name, content), t.ws.panel.Columns());
+  }
+};
+
+TEST(ProcessRow, ExecuteRenamesRecordsAndReportsFailures) {
+  Fixture f;
+  f.Add("a.txt", "A");
+  f.Add("b.txt", "B");
+  f.Add("c.txt", "C");
+  f.Add("d.txt", "D");
+  TableRule rule(std::map<std::string, std::string>{
+      {"a.txt", "新名字 😀.txt"}, {"b.txt", "c.txt"}, {"d.txt", "a.txt"}});
+  Workspace& ws = f.t.ws;
+  for (int r = 0; r < 4; ++r) ProcessRow(ws, ws.task, RunMode::Execute, kTabReplace, r, rule);
+
+  EXPECT_EQ(ws.list.Cell(0, kColName), "新名字 😀.txt");
+  EXPECT_EQ(ReadFile(f.dir.path() + "/新名字 😀.txt"), "A");
+  // b -> c exists already; d -> a was freed by the first rename, so it succeeds.
+  EXPECT_EQ(ws.list.Cell(1, kColName), "b.txt");
+  EXPECT_EQ(ReadFile(f.dir.path() + "/b.txt"), "B");
+  EXPECT_EQ(ReadFile(f.dir.path() + "/c.txt"), "C");
+  EXPECT_EQ(ws.list.Cell(2, kColPreview), "空");  // no name: shown, counted, not failed
+  EXPECT_EQ(ws.list.Cell(3, kColName), "a.txt");
+  EXPECT_EQ(ReadFile(f.dir.path() + "/a.txt"), "D");
+  EXPECT_EQ(ws.task.processed(), 4);
+  EXPECT_EQ(ws.task.failures(), 1);
+  EXPECT_EQ(ws.task.failureText(), "【b.txt】更改到【c.txt】");
+  EXPECT_EQ(rule.afterRows, 4);
+
+  auto record = ws.record.Snapshot();
+  ASSERT_EQ(record.names.size(), 2u);
+  EXPECT_EQ(record.names[0].row, ws.list.IdOfRow(0));
+  EXPECT_EQ(record.names[0].oldName, "a.txt");
+  EXPECT_EQ(record.names[1].oldName, "d.txt");
+}
+
+TEST(ProcessRow, TwoFailuresMakeTwoLines) {
+  Fixture f;
+  f.Add("x");
+  f.Add("y");
+  f.Add("z");
+  TableRule rule(std::map<std::string, std::string>{{"x", "z"}, {"y", "z"}});
+  for (int r = 0; r < 2; ++r)
+    ProcessRow(f.t.ws, f.t.ws.task, RunMode::Execute, kTabReplace, r, rule);
+  EXPECT_EQ(f.t.ws.task.failureText(), "【x】更改到【z】\r\n【y】更改到【z】");
+}
+
+TEST(ProcessRow, PreviewTouchesNoFile) {
+  Fixture f;
+  f.Add("a.txt");
+  TableRule rule(std::map<std::string, std::string>{{"a.txt", "b.txt"}});
+  ProcessRow(f.t.ws, f.t.ws.task, RunMode::Preview, kTabReplace, 0, rule);
+  EXPECT_EQ(f.t.ws.list.Cell(0, kColPreview), "b.txt");
+  EXPECT_EQ(f.t.ws.list.Cell(0, kColName), "a.txt");
+  EXPECT_TRUE(PathExists(f.dir.path() + "/a.txt"));
+  EXPECT_TRUE(f.t.ws.record.IsRenameRecordEmpty());
+}
+
+TEST(RunRules, PlaceholderTabShowsEmptyForEveryRow) {
+  Fixture f;
+  for (const char* n : {"1.txt", "2.txt", "3.txt"}) f.Add(n);
+  f.t.ws.list.SetAllChecks(1);
+  f.t.ws.activeTab = kTabMetaVariables;
+  RunRules(f.t.ws, RunMode::Execute);
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(f.t.ws.list.Cell(r, kColPreview), "空");
+    EXPECT_TRUE(PathExists(f.dir.path() + "/" + f.t.ws.list.Cell(r, kColName)));
+  }
+  EXPECT_EQ(f.t.ws.task.failures(), 0);
+  EXPECT_EQ(f.t.ws.status.Get().rfind("更名完毕\r\n3 个文件参与执行", 0), 0u);
+}
+
+TEST(InstantPreview, FirstTwentyRowsTickedOrNot) {
+  TestWorkspace t;
+  for (int i = 0; i < 25; ++i) {
+    FileRow row;
+    row.cells[kColName] = "r" + std::to_string(i);
+    row.cells[kColFolder] = "/nowhere/";
+    t.ws.list.AppendRow(row);
+  }
+  t.ws.list.SetAllChecks(1);
+  for (int r : {3, 7, 11}) t.ws.list.SetTicked(r, false);
+  t.ws.panel.Set("编辑框替换源", "r");
+  t.ws.panel.Set("编辑框替换标", "R");
+  RunInstantPreview(t.ws, kTabReplace);
+  for (int r = 0; r < 25; ++r)
+    EXPECT_EQ(t.ws.list.Cell(r, kColPreview).empty(), r >= 20) << r;
+  EXPECT_EQ(t.ws.task.processed(), 0);  // a preview never counts into the run's counters
+
+  for (int r = 0; r < 25; ++r) t.ws.list.SetCell(r, kColPreview, "");
+  t.ws.panel.Set("实时预览更名效果(前20条)", "假");
+  RunInstantPreview(t.ws, kTabReplace);
+  EXPECT_EQ(t.ws.list.Cell(0, kColPreview), "");
+}
+
+TEST(TakeRuleSnapshot, NumberingBringsThePreviewColumnIntoView) {
+  TestWorkspace t;
+  t.ws.list.AppendRow({});
+  t.ws.panel.Set("文件预览", "假");
+  TakeRuleSnapshot(t.ws, kTabIncrement, RunMode::Preview);
+  EXPECT_TRUE(t.ws.panel.Flag("文件预览"));
+}
+
+}  // namespace
+}  // namespace velnor
