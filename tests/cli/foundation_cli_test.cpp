@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "platform/fs.h"
+#include "platform/text.h"
+#include "support/cli_runner.h"
+#include "support/test_support.h"
+
+namespace velnor {
+namespace {
+
+using test::RunCli;
+using test::U8;
+using test::TempDir;
+
+std::string Disk(const std::string& internal) { return GbToUtf8(internal); }
+
+TEST(Cli, PlaceholderTabPreviewsEmptyForEveryRow) {
+  TempDir dir;
+  for (const char* n : {"a.txt", "中文.mp3", "😀.png"}) dir.File(n);
+  auto r = RunCli({"--read", Disk(dir.path()), "--tab", "15", "--preview"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto rows = r.Rows();
+  ASSERT_EQ(rows.size(), 3u);
+  for (auto& row : rows) {
+    ASSERT_EQ(row.size(), 10u);
+    EXPECT_EQ(row[0], "1");
+    EXPECT_EQ(row[2], U8(u8"空"));
+    EXPECT_EQ(row[9], Disk(dir.path()) + "/");
+  }
+  std::string tail = r.out.substr(r.out.find("--\n") + 3);
+  EXPECT_EQ(tail.rfind(U8(u8"预览完毕\n3 个文件参与执行\n总耗时 "), 0), 0u)
+      << tail;
+  EXPECT_NE(r.err.find(U8(u8"balloon\t任务已经完成\t预览完毕\\r\\n3 个文件参与执行")),
+            std::string::npos)
+      << r.err;
+}
+
+TEST(Cli, FilterTabIsNoRule) {
+  TempDir dir;
+  dir.File("a.txt");
+  auto r = RunCli({"--read", Disk(dir.path()), "--tab", "0", "--preview"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find(U8(u8"balloon\t尚未指定更名类型\t")), std::string::npos);
+  auto rows = r.Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][1], "a.txt");
+  EXPECT_EQ(rows[0][2], "");
+}
+
+TEST(Cli, ColumnsFollowMenuItems) {
+  TempDir dir;
+  dir.File("a.txt", "12345");
+  auto r = RunCli({"--set", U8(u8"文件属性=真"), "--set",
+                   U8(u8"&5、文件大小=假"), "--read", Disk(dir.path())});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto rows = r.Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][3], "");  // size hidden
+  EXPECT_EQ(rows[0][5], "");  // no attribute bit set
+  EXPECT_EQ(rows[0][6], "");  // creation time hidden
+}
+
+TEST(Cli, BadArgumentsTouchNothing) {
+  TempDir dir;
+  std::string file = dir.File("a.txt", "x");
+  for (std::vector<std::string> args : {
+           std::vector<std::string>{"--tab", "16"},
+           {"--tab"},
+           {"--bogus"},
+           {"--set", "noequals"},
+           {"--set", U8(u8"没有的控件=1")},
+           {"--read", Disk(dir.path()) + "/missing"},
+           {"--preview", "--execute"},
+       }) {
+    std::vector<std::string> full = args;
+    full.insert(full.begin(), {"--read", Disk(dir.path()), "--tab", "15"});
+    full.push_back("--execute");
+    auto r = RunCli(full);
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_FALSE(r.err.empty());
+    EXPECT_TRUE(r.out.empty());
+  }
+  EXPECT_EQ(test::ReadFile(file), "x");
+}
+
+}  // namespace
+}  // namespace velnor
