@@ -1,0 +1,27 @@
+// The ID3v2 tag at the start of an MP3 file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "tags/id3_tag.h"
+
+namespace velnor {
+
+// True when the file starts with an ID3v2 tag that fits in the file; field 0 becomes "ID3" and
+// the fields whose frames are present are filled (others keep their value). Versions 2.2, 2.3
+// and 2.4 are read by walking their frames; text in ISO-8859-1/GBK, UTF-16 and UTF-8 becomes
+// internal text. A genre given as a number ("(17)", "17") reads as "17", a name as the name.
+bool ReadId3v2(std::string_view path, Id3v2Tag& tag);
+
+// Writes fields 1 to 13 as a new ID3v2.3 tag in front of the audio, replacing the old tag but
+// keeping every frame of it that is not one of the thirteen fields (pictures, other texts),
+// after the program's own frames. False, with the file untouched, when nothing would be in the
+// tag, when an old tag claims more bytes than the file has, when the file is read-only, or when
+// it cannot be written. The file is rewritten through a temporary file renamed over it.
+bool WriteId3v2(std::string_view path, const Id3v2Tag& tag);
+
+// Drops leading zero bytes, then takes the bytes up to the next zero byte (or the end).
+std::string FrameText(std::string_view bytes);
+
+}  // namespace velnor
