@@ -19,7 +19,7 @@ namespace {
 
 const char* const kUsage =
     "usage: velnor-cli [--config DIR] [--set NAME=VALUE]... [--read DIR] [--import FILE]\n"
-    "                  [PATH...] [--tab N] [--preview | --execute] [--undo]\n";
+    "                  [PATH...] [--export FILE] [--tab N] [--preview | --execute] [--undo]\n";
 
 // CR and LF inside one output field are written as the two-character escapes.
 std::string Escaped(std::string_view gb) {
@@ -64,6 +64,7 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> sets;
   std::optional<std::string> read;
   std::optional<std::string> importFile;
+  std::optional<std::string> exportFile;
   std::vector<std::string> paths;
   int tab = kTabFilter;
   std::optional<RunMode> mode;
@@ -89,7 +90,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--config" || a == "--set" || a == "--read" || a == "--import" || a == "--tab") {
+    if (a == "--config" || a == "--set" || a == "--read" || a == "--import" || a == "--tab" ||
+        a == "--export") {
       auto v = value(i);
       if (!v) return "选项 " + a + " 缺少参数 (missing value)";
       if (a == "--config") {
@@ -103,6 +105,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
         opt.read = Absolute(*v);
       } else if (a == "--import") {
         opt.importFile = Absolute(*v);
+      } else if (a == "--export") {
+        opt.exportFile = Absolute(*v);
       } else {
         if (v->empty() || v->find_first_not_of("0123456789") != std::string::npos ||
             v->size() > 2 || std::stoi(*v) > 15)
@@ -181,6 +185,13 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
   }
   if (!opt.paths.empty()) DropItems(ws, opt.paths);
+  if (opt.exportFile) {
+    std::string why;
+    if (!ExportList(ws, *opt.exportFile, &why)) {
+      err << "velnor-cli: --export: " << GbToUtf8(why) << '\n';
+      return 2;
+    }
+  }
   ws.activeTab.store(opt.tab);
   int failures = 0;
   if (opt.mode) {

@@ -1,42 +1,67 @@
 #include "input/fill_list.h"
 
+#include <algorithm>
+
 #include "core/rename_run.h"
 #include "input/input_filter.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 
 namespace velnor {
+namespace {
+
+// The file system hands out entries in no useful order; the list shows them the way a Windows
+// folder listing does, by name without regard to letter case.
+void SortByName(std::vector<DirEntry>& entries) {
+  std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
+    int c = AsciiLower(a.name).compare(AsciiLower(b.name));
+    return c != 0 ? c < 0 : a.name < b.name;
+  });
+}
+
+}  // namespace
 
 bool CollectPaths(Workspace& ws, const std::string& folder, std::vector<std::string>& out,
-                  const CollectOptions& options) {
-  std::string prefix = WithTrailingSeparator(folder);
+                  const CollectOptions& options, std::int64_t* undecodable) {
+  const std::string prefix = WithTrailingSeparator(folder);
+  const bool wantFolders = !options.ignoreFolders || options.recurse;
+  if (options.ignoreFiles && !wantFolders) return true;
   std::vector<DirEntry> entries;
-  ListDirectory(folder, entries);
+  ListDirectory(folder, entries, undecodable);
+  SortByName(entries);
   if (!options.ignoreFiles) {
     for (const DirEntry& e : entries) {
+      if (e.isDirectory) continue;
       if (!ws.task.CheckPause("计算", ws.notices)) return false;
-      if (!e.isDirectory) out.push_back(prefix + e.name);
+      out.push_back(prefix + e.name);
     }
   }
-  if (options.ignoreFolders && !options.recurse) return true;
+  if (!wantFolders) return true;
   std::vector<std::string> folders;
   for (const DirEntry& e : entries) {
+    if (!e.isDirectory) continue;
     if (!ws.task.CheckPause("计算", ws.notices)) return false;
-    if (e.isDirectory) folders.push_back(prefix + e.name);
+    folders.push_back(prefix + e.name);
   }
   if (!options.ignoreFolders) out.insert(out.end(), folders.begin(), folders.end());
   if (options.recurse)
     for (const std::string& sub : folders)
-      if (!CollectPaths(ws, sub, out, options)) return false;
+      if (!CollectPaths(ws, sub, out, options, undecodable)) return false;
   return true;
 }
 
-std::string FillStatisticsText(int rows, double elapsedMs) {
+std::string FillStatisticsText(int rows, double elapsedMs, std::int64_t undecodable) {
+  // A filling that left no row has no average; it reads as no time at all.
   double average = rows > 0 ? elapsedMs / rows : 0;
-  return "共载入 " + std::to_string(rows) + " 个文件\r\n总消耗 " + DurationText(elapsedMs) +
-         "\r\n平均每条 " + DurationText(average);
+  std::string text = "共载入 " + std::to_string(rows) + " 个文件\r\n总消耗 " +
+                     DurationText(elapsedMs) + "\r\n平均每条 " + DurationText(average);
+  if (undecodable > 0)
+    text += "\r\n另有 " + std::to_string(undecodable) + " 个名称无法识别的项目未载入";
+  return text;
 }
 
-void FillList(Workspace& ws, std::vector<std::string> paths, FillSource source) {
+void FillList(Workspace& ws, std::vector<std::string> paths, FillSource source,
+              std::int64_t undecodable) {
   if (paths.empty()) {
     ws.notices.TrayBalloon("不存在子目录数据", "您选择的目录下不存在子目录数据！",
                            BalloonIcon::Information);
@@ -46,30 +71,37 @@ void FillList(Workspace& ws, std::vector<std::string> paths, FillSource source) 
   ws.record.ClearRenameRecord();
   ws.task.SetProgressMaximum(static_cast<int>(paths.size()));
   ws.task.SetProgress(0);
-  ws.task.set_control(kFillRunning);
 
   const char* clearItem = source == FillSource::Drop      ? "拖放列表前清空"
                           : source == FillSource::Reading ? "读入列表前清空"
                                                           : "导入列表前清空";
   if (ws.panel.Flag(clearItem)) ws.list.ClearFileList();
   std::unique_ptr<InputFilter> filter;
-  if (source != FillSource::Drop) filter = CompileInputFilter(ws.panel);
-  ColumnsShown columns = ws.panel.Columns();
+  if (source != FillSource::Drop) {
+    filter = CompileInputFilter(ws.panel);
+    if (filter && !filter->problem().empty())
+      ws.notices.TrayBalloon("正则元文本无效",
+                             "无法使用该正则表达式，按正则过滤时将不读入任何文件：\r\n" +
+                                 filter->problem(),
+                             BalloonIcon::Warning);
+  }
+  const ColumnsShown columns = ws.panel.Columns();
 
-  std::int64_t start = TaskState::NowMs();
+  const std::int64_t start = TaskState::NowMs();
   for (std::size_t i = 0; i < paths.size(); ++i) {
     if (!ws.task.CheckPause("读入", ws.notices)) break;
     if (PassesInputFilter(filter.get(), paths[i])) ws.list.AddFileRow(paths[i], columns);
     ws.task.SetProgress(static_cast<int>(i + 1));
   }
+
   AutoFitColumns(ws);
   ws.task.SetProgress(static_cast<int>(paths.size()));
   ws.task.set_control(kFillStop);
   ws.list.SetAllChecks(1);
   paths.clear();
   paths.shrink_to_fit();
-  double elapsed = static_cast<double>(TaskState::NowMs() - start);
-  ws.status.Set(FillStatisticsText(ws.list.RowCount(), elapsed));
+  const double elapsed = static_cast<double>(TaskState::NowMs() - start);
+  ws.status.Set(FillStatisticsText(ws.list.RowCount(), elapsed, undecodable));
   ws.notices.TrayBalloon("载入列表完毕", ws.status.Get(), BalloonIcon::Information);
 }
 
@@ -81,8 +113,9 @@ void ReadTreeFolder(Workspace& ws, const std::string& folder) {
         "您之前已经执行过一次更名操作，撤销记录已存在。\r\n您若现在读入文件列表的话，就会删除撤销记录，"
         "这将导致无法撤销上次更名操作！确定要读入吗？",
         kButtonsOkCancel | kIconQuestion, "更名记录已存在！");
-    if (answer == kAnswerCancel) return;
+    if (answer != kAnswerOk) return;
   }
+  // The busy test above only tells the user; the claim is what keeps two tasks apart.
   if (!ws.task.TryBegin(TaskKind::Filling)) {
     ws.task.IsBusy(ws.notices);
     return;
@@ -100,7 +133,9 @@ void ReadTreeFolder(Workspace& ws, const std::string& folder) {
           BalloonIcon::Information);
   }
   std::vector<std::string> paths;
-  if (CollectPaths(ws, folder, paths, options)) FillList(ws, std::move(paths), FillSource::Reading);
+  std::int64_t undecodable = 0;
+  if (CollectPaths(ws, folder, paths, options, &undecodable))
+    FillList(ws, std::move(paths), FillSource::Reading, undecodable);
   ws.task.End();
 }
 

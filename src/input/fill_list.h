@@ -1,6 +1,7 @@
 // Filling the list: collecting the paths of a folder and adding a row per accepted path.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,18 +19,23 @@ struct CollectOptions {
 
 // Files of the folder, then its sub-folders, then (recursing) what lies below each sub-folder
 // in turn. Links to folders are listed like files and never followed, so a link back to an
-// ancestor cannot make the descent endless. False when the user stopped it.
+// ancestor cannot make the descent endless. Asks CheckPause("计算") before every entry; false
+// when the user stopped it. Names that cannot be converted are counted in `undecodable`.
 bool CollectPaths(Workspace& ws, const std::string& folder, std::vector<std::string>& out,
-                  const CollectOptions& options);
+                  const CollectOptions& options, std::int64_t* undecodable = nullptr);
 
-// Adds the paths through the input filter, ticks every row and reports statistics.
-// The caller holds the task slot (TaskKind::Filling).
-void FillList(Workspace& ws, std::vector<std::string> paths, FillSource source);
+// Adds the paths (through the input filter unless they were dropped), ticks every row and
+// reports statistics. Clears the list first when the source's menu item asks for it, unless
+// nothing came in. The caller holds the task slot (TaskKind::Filling). `undecodable` is the
+// number of names the collector had to leave out, mentioned in the statistics.
+void FillList(Workspace& ws, std::vector<std::string> paths, FillSource source,
+              std::int64_t undecodable = 0);
 
-// Reads a folder (the directory tree's current folder) into the list, as a whole task.
+// Reads a folder (the directory tree's current folder) into the list, as a whole task: the busy
+// test, the question about an existing rename record, the "应用到目录树输入" options.
 void ReadTreeFolder(Workspace& ws, const std::string& folder);
 
 // Statistics text of a filling.
-std::string FillStatisticsText(int rows, double elapsedMs);
+std::string FillStatisticsText(int rows, double elapsedMs, std::int64_t undecodable = 0);
 
 }  // namespace velnor
