@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include "platform/fs.h"
+#include "platform/text.h"
+#include "support/test_support.h"
+#include "tags/id3v2.h"
+
+namespace velnor {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+
+const std::string kAudio = std::string("\xff\xfb\x90\x64", 4) + std::string(300, '\x77');
+
+std::string Be32(std::uint32_t v) {
+  std::string s;
+  for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xff);
+  return s;
+}
+std::string Safe32(std::uint32_t v) {
+  std::string s;
+  for (int shift = 21; shift >= 0; shift -= 7) s += static_cast<char>((v >> shift) & 0x7f);
+  return s;
+}
+std::string F23(const std::string& id, const std::string& content) {
+  return id + Be32(static_cast<std::uint32_t>(content.size())) + std::string(2, '\0') + content;
+}
+std::string F24(const std::string& id, const std::string& content, std::string flags = {}) {
+  if (flags.empty()) flags = std::string(2, '\0');
+  return id + Safe32(static_cast<std::uint32_t>(content.size())) + flags + content;
+}
+std::string F22(const std::string& id, const std::string& content) {
+  std::string s = Be32(static_cast<std::uint32_t>(content.size())).substr(1);
+  return id + s + content;
+}
+std::string TagOf(int major, const std::string& body, unsigned char flags = 0) {
+  return std::string("ID3") + static_cast<char>(major) + '\0' + static_cast<char>(flags) +
+         Safe32(static_cast<std::uint32_t>(body.size())) + body;
+}
+std::string Latin(const std::string& text) { return std::string(1, '\0') + text; }
+std::string Utf16Le(const char16_t* text) {
+  std::string s = "\x01\xff\xfe";
+  for (const char16_t* p = text; *p; ++p) s += static_cast<char>(*p & 0xff), s += static_cast<char>(*p >> 8);
+  return s;
+}
+
+Id3v2Tag Read(const std::string& path) {
+  Id3v2Tag t;
+  EXPECT_TRUE(ReadId3v2(path, t)) << path;
+  return t;
+}
+
+TEST(Id3v2, OneFrameTagLayout) {
+  TempDir dir;
+  std::string path = dir.File("a.mp3", kAudio);
+  Id3v2Tag t;
+  t.field[1] = "A";
+  ASSERT_TRUE(WriteId3v2(path, t));
+  std::string expected = std::string("ID3\x03\0\0\0\0\x01\x0a", 10) + "TIT2" +
+                         std::string("\0\0\0\x02\0\0\0A", 8) + std::string(126, '\0') + kAudio;
+  EXPECT_EQ(ReadFile(path), expected);
+  EXPECT_EQ(Read(path).field[1], "A");
+}
+
+TEST(Id3v2, AllFieldsInTheirOrderAndBack) {
+  TempDir dir;
+  std::string path = dir.File("all.mp3", kAudio);
+  Id3v2Tag t;
+  const char* texts[14] = {"",     "歌名",  "演唱", "原创", "作曲", "专辑",    "2009",
+                           "注释", "歌词\r\n第二行", "12", "17", "http://x/", "版权", "编码"};
+  for (int i = 1; i < 14; ++i) t.field[i] = texts[i];
+  ASSERT_TRUE(WriteId3v2(path, t));
+  std::string file = ReadFile(path);
+  std::string order;
+  std::size_t pos = 10;
+  while (file[pos] != '\0') {
+    order += file.substr(pos, 4) + " ";
+    std::uint32_t size = static_cast<unsigned char>(file[pos + 7]);
+    pos += 10 + size;
+  }
+  EXPECT_EQ(order, "TENC WXXX TCOP COMM USLT TDRC TYER TOPE TCOM TALB TPE1 TCON TRCK TIT2 ");
+  EXPECT_NE(file.find(F23("COMM", std::string("\0chi\0", 5) + "注释")), std::string::npos);
+  EXPECT_NE(file.find(F23("WXXX", std::string("\0\0", 2) + "http://x/")), std::string::npos);
+  EXPECT_NE(file.find(F23("TCON", Latin("(17)"))), std::string::npos);
+  EXPECT_NE(file.find(F23("TDRC", Latin("2009")) + F23("TYER", Latin("2009"))), std::string::npos);
+  EXPECT_EQ(file.substr(pos, 126), std::string(126, '\0'));
+  EXPECT_EQ(file.substr(pos + 126), kAudio);
+
+  Id3v2Tag back = Read(path);
+  t.field[0] = "ID3";
+  EXPECT_EQ(back, t);
+
+  // The same tag again leaves the file as it is.
+  ASSERT_TRUE(WriteId3v2(path, back));
+  EXPECT_EQ(ReadFile(path), file);
+}
+
+TEST(Id3v2, SizeIsSynchsafe) {
+  TempDir dir;
+  std::string path = dir.File("s.mp3", kAudio);
+  Id3v2Tag t;
+  t.field[1] = std::string(63, 'x');  // 74 bytes of frame + 126 of padding
+  ASSERT_TRUE(WriteId3v2(path, t));
+  EXPECT_EQ(ReadFile(path).substr(6, 4), std::string("\x00\x00\x01\x48", 4));
+}
+
+TEST(Id3v2, Genres) {
+  struct Case {
+    std::string written;
+    std::string frameText;
+    std::string readBack;
+  };
+  std::vector<Case> cases = {
+      {"17", "(17)", "17"}, {"0", "(0)", "0"}, {"Rock", "Rock", "Rock"}, {"流行", "流行", "流行"}};
+  TempDir dir;
+  for (const Case& c : cases) {
+    std::string path = dir.File("g.mp3", kAudio);
+    Id3v2Tag t;
+    t.field[10] = c.written;
+    ASSERT_TRUE(WriteId3v2(path, t));
+    std::string frame = F23("TCON", Latin(c.frameText));
+    // Only the genre: the tag holds that one frame.
+    EXPECT_EQ(ReadFile(path).substr(10, frame.size() + 1), frame + '\0') << c.written;
+    EXPECT_EQ(Read(path).field[10], c.readBack);
+  }
+  for (auto [text, genre] : std::vector<std::pair<std::string, std::string>>{
+           {"(17)Rock", "17"}, {"(017)", "17"}, {"((Weird)", "(Weird)"}, {"9", "9"}}) {
+    std::string path = dir.File("h.mp3", TagOf(3, F23("TCON", Latin(text))) + kAudio);
+    EXPECT_EQ(Read(path).field[10], genre) << text;
+  }
+}
+
+TEST(Id3v2, ReadsByWalkingFrames) {
+  TempDir dir;
+  // The comment holds the letters of another frame's identifier before the real title.
+  std::string body = F23("COMM", std::string("\0eng", 4) + "d" + '\0' + "see TIT2 here") +
+                     F23("TXXX", Latin("TPE1") + '\0' + "not the artist") +
+                     F23("TIT2", Latin("Title")) + F23("TDRC", Latin("2001")) +
+                     std::string(20, '\0');
+  std::string path = dir.File("w.mp3", TagOf(3, body) + kAudio);
+  Id3v2Tag t = Read(path);
+  EXPECT_EQ(t.field[0], "ID3");
+  EXPECT_EQ(t.field[1], "Title");
+  EXPECT_EQ(t.field[2], "");
+  EXPECT_EQ(t.field[6], "2001");  // TDRC when there is no TYER
+  EXPECT_EQ(t.field[7], "see TIT2 here");
+}
+
+TEST(Id3v2, TextEncodings) {
+  TempDir dir;
+  std::string utf8 = std::string("\x03") + GbToUtf8("专辑 ★");
+  std::string utf16be = "\x02";
+  for (char16_t c : std::u16string(u"作曲")) utf16be += static_cast<char>(c >> 8), utf16be += static_cast<char>(c & 0xff);
+  // A 2.4 tag: frame sizes synchsafe (the lyrics frame is over 127 bytes).
+  std::string lyrics(200, 'L');
+  std::string body = F24("TIT2", Utf16Le(u"歌名😀")) + F24("TPE1", Utf16Le(u"A") + std::string("\0\0\xff\xfe" "B\0", 6)) +
+                     F24("TALB", utf8) + F24("TCOM", utf16be) +
+                     F24("USLT", std::string("\x03") + "eng" + "\xe2\x98\x85" + '\0' + lyrics) +
+                     F24("COMM", std::string("\x01") + "eng" + std::string("\xff\xfe" "d\0\0\0\xff\xfe" "c\0", 10)) +
+                     F24("WXXX", std::string("\x01\xff\xfe" "d\0\0\0", 7) + "http://u/");
+  std::string path = dir.File("e.mp3", TagOf(4, body) + kAudio);
+  Id3v2Tag t = Read(path);
+  EXPECT_EQ(t.field[1], "歌名😀");
+  EXPECT_EQ(t.field[2], "A");
+  EXPECT_EQ(t.field[5], "专辑 ★");
+  EXPECT_EQ(t.field[4], "作曲");
+  EXPECT_EQ(t.field[8], lyrics);
+  EXPECT_EQ(t.field[7], "c");
+  EXPECT_EQ(t.field[11], "http://u/");
+
+  // Texts GBK cannot hold are written in UTF-16 and come back whole.
+  std::string out = dir.File("u.mp3", kAudio);
+  Id3v2Tag w;
+  w.field[1] = "歌名😀";
+  w.field[7] = "注😀";
+  w.field[2] = "普通";
+  ASSERT_TRUE(WriteId3v2(out, w));
+  Id3v2Tag back = Read(out);
+  EXPECT_EQ(back.field[1], w.field[1]);
+  EXPECT_EQ(back.field[7], w.field[7]);
+  EXPECT_NE(ReadFile(out).find(F23("TPE1", Latin("普通"))), std::string::npos);
+}
+
+TEST(Id3v2, OlderVersionsAndUnsynchronisation) {
+  TempDir dir;
+  // 2.2: three-letter frames.
+  std::string v22 = F22("TT2", Latin("t22")) + F22("TP1", Latin("a22")) +
+                    F22("COM", std::string("\0eng\0", 5) + "c22") + F22("TCO", Latin("(13)")) +
+                    F22("TYE", Latin("1990")) + F22("PIC", std::string("\0PNG\x03\0", 6) + "img");
+  std::string p22 = dir.File("v22.mp3", TagOf(2, v22) + kAudio);
+  Id3v2Tag t = Read(p22);
+  EXPECT_EQ(t.field[1], "t22");
+  EXPECT_EQ(t.field[2], "a22");
+  EXPECT_EQ(t.field[7], "c22");
+  EXPECT_EQ(t.field[10], "13");
+  EXPECT_EQ(t.field[6], "1990");
+  // Rewritten as 2.3, the picture carried over with its format as a MIME type.
+  t.field[1] = "new";
+  ASSERT_TRUE(WriteId3v2(p22, t));
+  std::string file = ReadFile(p22);
+  EXPECT_EQ(file[3], '\x03');
+  EXPECT_NE(file.find(F23("APIC", std::string("\0image/png\0\x03\0", 13) + "img")), std::string::npos);
+  EXPECT_EQ(file.substr(file.size() - kAudio.size()), kAudio);
+  EXPECT_EQ(Read(p22).field[1], "new");
+
+  // 2.3 with an extended header and tag-level unsynchronisation.
+  std::string title = "x\xff\xe0y";
+  std::string body = Be32(6) + std::string(6, '\0') + F23("TIT2", Latin(title));
+  std::string unsynced;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    unsynced += body[i];
+    if (static_cast<unsigned char>(body[i]) == 0xff) unsynced += '\0';
+  }
+  std::string p23 = dir.File("u23.mp3", TagOf(3, unsynced, 0x80 | 0x40) + kAudio);
+  EXPECT_EQ(Read(p23).field[1], title);
+}
+
+TEST(Id3v2, RewriteKeepsOtherFramesAndAudio) {
+  TempDir dir;
+  std::string picture = std::string("\0image/jpeg\0\x03\0", 14) + std::string(5000, '\xd8');
+  std::string txxx = F24("TXXX", std::string("\x03") + "k" + '\0' + GbToUtf8("值"));
+  std::string body = F24("TIT2", std::string("\x03") + "old") + F24("APIC", picture) + txxx +
+                     F24("COMM", std::string("\0eng\0", 5) + "old comment") + F24("TDRC", Latin("1999")) +
+                     std::string(50, '\0');
+  std::string path = dir.File("k.mp3", TagOf(4, body) + kAudio);
+  Id3v2Tag t = Read(path);
+  EXPECT_EQ(t.field[6], "1999");
+  t.field[1] = "新歌名";
+  t.field[7] = "";
+  ASSERT_TRUE(WriteId3v2(path, t));
+  std::string file = ReadFile(path);
+  EXPECT_EQ(file.substr(0, 4), "ID3\x03");
+  std::size_t apic = file.find(F23("APIC", picture));
+  ASSERT_NE(apic, std::string::npos);
+  EXPECT_GT(apic, file.find("TIT2"));  // kept frames follow the program's own
+  EXPECT_EQ(file.find("old comment"), std::string::npos);
+  EXPECT_EQ(file.find("TDRC"), file.rfind("TDRC"));
+  EXPECT_NE(file.find(F23("TXXX", std::string("\x01\xff\xfe" "k\0\0\0\xff\xfe\x3c\x50", 11))),
+            std::string::npos);
+  EXPECT_EQ(file.substr(file.size() - kAudio.size()), kAudio);
+  Id3v2Tag back = Read(path);
+  EXPECT_EQ(back.field[1], "新歌名");
+  EXPECT_EQ(back.field[7], "");
+  EXPECT_EQ(back.field[6], "1999");
+
+  // Idempotent with kept frames too.
+  ASSERT_TRUE(WriteId3v2(path, back));
+  EXPECT_EQ(ReadFile(path), file);
+}
+
+TEST(Id3v2, FailuresLeaveTheFileAlone) {
+  TempDir dir;
+  Id3v2Tag empty;
+  Id3v2Tag titled;
+  titled.field[1] = "t";
+  std::string plain = dir.File("plain.mp3", kAudio);
+  EXPECT_FALSE(WriteId3v2(plain, empty));
+  EXPECT_EQ(ReadFile(plain), kAudio);
+
+  std::string tooLong = TagOf(3, F23("TIT2", Latin("x"))).substr(0, 6) + Safe32(5000) + kAudio;
+  std::string bad = dir.File("bad.mp3", tooLong);
+  Id3v2Tag t;
+  EXPECT_FALSE(ReadId3v2(bad, t));
+  EXPECT_EQ(t.field[0], "");
+  EXPECT_FALSE(WriteId3v2(bad, titled));
+  EXPECT_EQ(ReadFile(bad), tooLong);
+
+  std::string ro = dir.File("ro.mp3", kAudio);
+  ASSERT_TRUE(SetAttributes(ro, kAttrReadOnly));
+  EXPECT_FALSE(WriteId3v2(ro, titled));
+  EXPECT_EQ(ReadFile(ro), kAudio);
+
+  EXPECT_FALSE(ReadId3v2(plain, t));
+  EXPECT_FALSE(WriteId3v2(dir.path() + "/none.mp3", titled));
+  EXPECT_FALSE(PathExists(dir.path() + "/none.mp3"));
+
+  // A tag without known frames reads as found, with every field empty.
+  std::string other = dir.File("other.mp3", TagOf(3, F23("TXXX", Latin("a")) + std::string(10, '\0')) + kAudio);
+  Id3v2Tag o = Read(other);
+  Id3v2Tag expected;
+  expected.field[0] = "ID3";
+  EXPECT_EQ(o, expected);
+  // Clearing every field of it still keeps the other frame.
+  ASSERT_TRUE(WriteId3v2(other, empty));
+  EXPECT_NE(ReadFile(other).find(F23("TXXX", Latin("a"))), std::string::npos);
+}
+
+TEST(Id3v2, FrameText) {
+  EXPECT_EQ(FrameText(std::string("\0\0ab\0cd", 7)), "ab");
+  EXPECT_EQ(FrameText("abc"), "abc");
+  EXPECT_EQ(FrameText(std::string(3, '\0')), "");
+}
+
+}  // namespace
+}  // namespace velnor
