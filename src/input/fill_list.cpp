@@ -12,11 +12,19 @@ namespace {
 
 // The file system hands out entries in no useful order; the list shows them the way a Windows
 // folder listing does, by name without regard to letter case.
+bool NameBefore(const std::string& a, const std::string& b) {
+  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    int x = lower(static_cast<unsigned char>(a[i])), y = lower(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y;
+  }
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
 void SortByName(std::vector<DirEntry>& entries) {
-  std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
-    int c = AsciiLower(a.name).compare(AsciiLower(b.name));
-    return c != 0 ? c < 0 : a.name < b.name;
-  });
+  std::sort(entries.begin(), entries.end(),
+            [](const DirEntry& a, const DirEntry& b) { return NameBefore(a.name, b.name); });
 }
 
 }  // namespace
