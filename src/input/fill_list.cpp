@@ -87,11 +87,12 @@ void FillList(Workspace& ws, std::vector<std::string> paths, FillSource source,
   std::unique_ptr<InputFilter> filter;
   if (source != FillSource::Drop) {
     filter = CompileInputFilter(ws.panel);
+    // A popup, because the statistics balloon at the end would replace a balloon.
     if (filter && !filter->problem().empty())
-      ws.notices.TrayBalloon("正则元文本无效",
-                             "无法使用该正则表达式，按正则过滤时将不读入任何文件：\r\n" +
-                                 filter->problem(),
-                             BalloonIcon::Warning);
+      ws.notices.ShowTipsPopup("正则元文本无效",
+                               "无法使用该正则表达式，按正则过滤时将不读入任何文件：\r\n\r\n" +
+                                   filter->problem(),
+                               "", {});
   }
   const ColumnsShown columns = ws.panel.Columns();
 

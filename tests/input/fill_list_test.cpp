@@ -245,6 +245,17 @@ TEST_F(FillListTest, NamesThatCannotBeConvertedAreSkippedAndCounted) {
   EXPECT_NE(ws.status.Get().find("另有 1 个"), std::string::npos) << ws.status.Get();
 }
 
+TEST_F(FillListTest, RefusedRegexIsExplainedAndReadsNothing) {
+  dir.File("r/a.txt");
+  Set("选择框允许过滤", "真");
+  Set("选择框按正则", "真");
+  Set("编辑框按正则元文本", "a(");
+  ReadTreeFolder(ws, dir.path() + "/r");
+  EXPECT_EQ(ws.list.RowCount(), 0);
+  EXPECT_TRUE(notices.Has("popup", "正则元文本无效"));
+  EXPECT_TRUE(notices.Has("balloon", "载入列表完毕"));
+}
+
 TEST(FillStatistics, NoRowsMeansNoAverage) {
   EXPECT_EQ(FillStatisticsText(0, 12), "共载入 0 个文件\r\n总消耗 12 毫秒\r\n平均每条 0 毫秒");
   EXPECT_EQ(FillStatisticsText(4, 1500), "共载入 4 个文件\r\n总消耗 1.5 秒\r\n平均每条 375 毫秒");
