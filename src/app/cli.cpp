@@ -13,6 +13,8 @@
 #include "platform/fs.h"
 #include "platform/text.h"
 #include "rules/engine.h"
+#include "tags/id3v1.h"
+#include "tags/id3v2.h"
 
 namespace velnor {
 namespace {
@@ -198,10 +200,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     RunRules(ws, *opt.mode);
     failures = ws.task.failures();
   }
-  if (opt.undo) {
-    Undo(ws);
-    failures += ws.task.failures();
-  }
+  if (opt.undo) failures += Undo(ws, {&WriteId3v1, &WriteId3v2});
   PrintRows(ws, out);
   return failures > 0 ? 1 : 0;
 }

@@ -153,6 +153,9 @@ std::vector<ControlSpec> BuildControlTable() {
   // Tab 14: append text.
   combos({"组合框文本追加位置"});
   edits({"编辑框追加的文本", "编辑框字节字符"});
+  // The number each of the items 2 to 5 of 组合框文本追加位置 carries.
+  for (int item = 2; item <= 5; ++item)
+    add("组合框文本追加位置_项值" + std::to_string(item), K::Edit, "0");
   checks({"选择框清空内容"});
 
   // Tab 15: meta-variables.

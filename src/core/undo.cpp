@@ -1,11 +1,108 @@
 #include "core/undo.h"
 
+#include "core/file_operations.h"
+#include "core/rename_run.h"
+#include "platform/file_text.h"
+
 namespace velnor {
 
-// Not built yet: tells the user there is nothing it can undo.
-void Undo(Workspace& ws) {
-  ws.notices.TrayBalloon("不能撤销", "当前不能撤销，因为尚未有更名记录或更名记录已被删除！",
-                         BalloonIcon::Warning);
+namespace {
+
+// The row an entry follows, with its current name and path; false when the row is gone.
+struct EntryRow {
+  int row = -1;
+  std::string name, folder, path;
+};
+
+bool FindRow(Workspace& ws, RowId id, EntryRow& out) {
+  out.row = ws.list.RowOfId(id);
+  if (out.row < 0) return false;
+  out.name = ws.list.Cell(out.row, kColName);
+  out.folder = ws.list.Cell(out.row, kColFolder);
+  out.path = out.folder + out.name;
+  return true;
+}
+
+void UndoRecord(Workspace& ws, const RenameRecordData& data, const Id3Writers& tagWriters) {
+  TaskState& task = ws.task;
+  EntryRow r;
+  if (!data.names.empty()) {
+    for (const NameChange& e : data.names) {
+      if (!FindRow(ws, e.row, r)) continue;
+      if (RenamePath(r.path, r.folder + e.oldName)) {
+        ws.list.SetCell(r.row, kColName, e.oldName);
+      } else {
+        task.AddFailure("【" + r.name + "】恢复到【" + e.oldName + "】");
+      }
+    }
+  } else if (!data.attributes.empty()) {
+    for (const AttributeChange& e : data.attributes) {
+      if (!FindRow(ws, e.row, r)) continue;
+      if (SetAttributes(r.path, e.oldBits)) {
+        ws.list.SetCell(r.row, kColAttributes, AttributeText(e.oldBits));
+      } else {
+        task.AddFailure("【" + r.name + "】");
+      }
+    }
+  } else if (!data.times.empty()) {
+    for (const TimeChange& e : data.times) {
+      if (!FindRow(ws, e.row, r)) continue;
+      // A run never changes the creation time (this system cannot set it), so there is none to
+      // put back; where it is the change time, the run itself moved it.
+      FileTimes restore = e.oldTimes;
+      restore.created = ReadFileTimes(r.path).created;
+      if (WriteFileTimes(r.path, restore)) {
+        ws.list.SetCell(r.row, kColCreated, FileTimeText(e.oldTimes.created));
+        ws.list.SetCell(r.row, kColAccessed, FileTimeText(e.oldTimes.accessed));
+        ws.list.SetCell(r.row, kColModified, FileTimeText(e.oldTimes.modified));
+      } else {
+        task.AddFailure("【" + r.name + "】");
+      }
+    }
+  } else if (!data.id3v1.empty()) {
+    for (const Id3v1Change& e : data.id3v1) {
+      if (!FindRow(ws, e.row, r)) continue;
+      if (!tagWriters.v1 || !tagWriters.v1(r.path, e.oldTag)) task.AddFailure("【" + r.name + "】");
+    }
+  } else {
+    for (const Id3v2Change& e : data.id3v2) {
+      if (!FindRow(ws, e.row, r)) continue;
+      if (!tagWriters.v2 || !tagWriters.v2(r.path, e.oldTag)) task.AddFailure("【" + r.name + "】");
+    }
+  }
+}
+
+}  // namespace
+
+int Undo(Workspace& ws, const Id3Writers& tagWriters) {
+  // Undo and a run must never change the same files or the record at the same time.
+  if (!ws.task.TryBegin(TaskKind::Run)) {
+    ws.task.IsBusy(ws.notices);
+    return 0;
+  }
+  ws.task.ResetCounters();
+  if (ws.record.IsRenameRecordEmpty()) {
+    ws.task.End();
+    ws.notices.TrayBalloon("不能撤销", "当前不能撤销，因为尚未有更名记录或更名记录已被删除！",
+                           BalloonIcon::Warning);
+    return 0;
+  }
+  UndoRecord(ws, ws.record.Snapshot(), tagWriters);
+  AutoFitColumns(ws);
+
+  int failures = ws.task.failures();
+  std::string failureText = ws.task.failureText();
+  ws.record.ClearRenameRecord();
+  ws.task.ResetCounters();
+  ws.task.End();
+  // A restore that failed is told, not silently dropped with the record.
+  if (failures > 0) {
+    ws.notices.ShowTipsPopup("撤销失败",
+                             "有 " + std::to_string(failures) + " 个项目无法恢复！具体请看：\r\n\r\n" +
+                                 failureText,
+                             "", nullptr);
+  }
+  return failures;
 }
 
 }  // namespace velnor

@@ -1,5 +1,10 @@
 #include "rules/rule_table.h"
 
+#include "rules/append_text_rule.h"
+#include "rules/attribute_rule.h"
+#include "rules/path_rule.h"
+#include "rules/time_rule.h"
+
 namespace velnor {
 
 namespace {
@@ -23,6 +28,14 @@ int ReadNameTarget(const PanelState& panel, const char* wholeRadio, const char* 
 
 RuleFactory RuleFactoryForTab(int tab) {
   switch (tab) {
+    case kTabAttributes:
+      return &MakeAttributeRule;
+    case kTabTimes:
+      return &MakeTimeRule;
+    case kTabPath:
+      return &MakePathRule;
+    case kTabAppendText:
+      return &MakeAppendTextRule;
     default:
       return &MakeEmptyRule;
   }

@@ -1,0 +1,204 @@
+#include "core/file_operations.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/ini.h"
+
+namespace velnor {
+
+namespace {
+
+bool SameMoment(const CalendarTime& a, const CalendarTime& b) {
+  return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+         a.minute == b.minute && a.second == b.second && a.millisecond == b.millisecond;
+}
+
+// The verb of the failure popup.
+const char* FailureVerb(int kind) {
+  switch (kind) {
+    case kFileOpMove: return "移动";
+    case kFileOpCopy: return "复制";
+    case kFileOpDelete: return "删除";
+    case kFileOpShortcut: return "创建快捷方式";
+    case kFileOpOpen: return "打开";
+    case kFileOpLocate: return "定位";
+    default: return "定位上级";
+  }
+}
+
+bool NeedsFolder(int kind) {
+  return kind == kFileOpMove || kind == kFileOpCopy || kind == kFileOpShortcut;
+}
+
+// The main name for the shortcut: the name without its last "." and what follows.
+std::string MainNameOf(const std::string& name) {
+  auto dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+bool WriteFileTimes(std::string_view path, const FileTimes& times, std::string* why,
+                    bool* accessAndWriteSet) {
+  if (accessAndWriteSet) *accessAndWriteSet = false;
+  if (!PathExists(path)) {
+    if (why) *why = ErrorText(ENOENT);
+    return false;
+  }
+  if (!IsValidCalendarTime(times.created) || !IsValidCalendarTime(times.accessed) ||
+      !IsValidCalendarTime(times.modified)) {
+    if (why) *why = "时间超出范围";
+    return false;
+  }
+  // Judged before writing: where the creation time is the change time, writing moves it.
+  bool createdChanges = !SameMoment(times.created, ReadFileTimes(path).created);
+  if (!SetAccessAndWriteTimes(path, &times.accessed, &times.modified, why)) return false;
+  if (accessAndWriteSet) *accessAndWriteSet = true;
+  if (createdChanges) {
+    if (why) *why = "本系统不能修改文件的创建时间";
+    return false;
+  }
+  return true;
+}
+
+bool EnsureDirectory(std::string_view folder, std::string* why) {
+  std::string path(folder);
+  if (path.size() > 1 && path.back() == kPathSeparator) path.pop_back();
+  if (path.empty()) return false;
+  // Every prefix that ends before a separator, then the whole path; the root is skipped.
+  std::vector<std::string> prefixes;
+  for (std::size_t i = 0; i < path.size(); ++i)
+    if (path[i] == kPathSeparator && i > 0) prefixes.push_back(path.substr(0, i));
+  prefixes.push_back(path);
+  for (const std::string& prefix : prefixes) {
+    PathInfo info = ExaminePath(prefix);
+    if (!info.exists) {
+      if (!CreateFolder(prefix, why)) return false;
+    } else if (!info.isDirectory && !info.isLink) {
+      if (why) *why = ErrorText(ENOTDIR);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string FileOperationActionText(int kind) {
+  switch (kind) {
+    case kFileOpMove: return "移动所选择的文件或目录";
+    case kFileOpCopy: return "复制所选择的文件或目录";
+    case kFileOpDelete: return "删除所选择的文件或目录";
+    case kFileOpShortcut: return "创建所选择的文件或目录的快捷方式";
+    case kFileOpOpen: return "打开文件";
+    case kFileOpLocate: return "定位文件";
+    case kFileOpLocateFolder: return "定位上级";
+    default: return {};
+  }
+}
+
+std::string LastOperationFolder(const Workspace& ws) {
+  std::string folder =
+      ReadIniValue(SettingsFilePath(ws.configFolder), "文件操作", "最后目录", "");
+  return folder.empty() ? HomeFolder() : folder;
+}
+
+int RunFileOperation(Workspace& ws, int kind, const FileOperationDialogs& dialogs,
+                     DesktopShell& shell) {
+  std::string action = FileOperationActionText(kind);
+  if (action.empty()) return -1;
+
+  // Rows by identity: what the loop does to one row cannot make it act on another.
+  std::vector<RowId> rows;
+  for (int row : ws.list.SelectedRows()) rows.push_back(ws.list.IdOfRow(row));
+  if (rows.empty()) {
+    ws.notices.TrayBalloon("尚未选择文件", "您尚未选择文件，因此不能操作！",
+                           BalloonIcon::Information);
+    return -1;
+  }
+  std::int64_t start = TaskState::NowMs();
+
+  std::string destination;
+  if (NeedsFolder(kind)) {
+    if (dialogs.chooseFolder) destination = dialogs.chooseFolder(action, LastOperationFolder(ws));
+    if (destination.empty()) return -1;
+    WriteIniValue(SettingsFilePath(ws.configFolder), "文件操作", "最后目录", destination);
+    destination = WithTrailingSeparator(destination);
+  }
+  if (kind == kFileOpDelete) {
+    std::string question = "确定要" + action + "吗？";
+    bool go = dialogs.confirmDelete
+                  ? dialogs.confirmDelete(question)
+                  : ws.notices.ShowMessageBox(question, kButtonsOkCancel | kIconQuestion, "") ==
+                        kAnswerOk;
+    if (!go) return -1;
+  }
+
+  std::vector<std::string> failedNames;
+  std::vector<RowId> deleted;
+  for (RowId id : rows) {
+    int row = ws.list.RowOfId(id);
+    if (row < 0) continue;
+    std::string name = ws.list.Cell(row, kColName);
+    std::string folder = ws.list.Cell(row, kColFolder);
+    std::string path = folder + name;
+    bool ok = false;
+    switch (kind) {
+      case kFileOpMove:
+        ok = MovePath(path, destination + name);
+        if (ok) ws.list.SetCell(row, kColFolder, destination);
+        break;
+      case kFileOpCopy:
+        ok = CopyPath(path, destination + name);
+        break;
+      case kFileOpDelete:
+        // A folder goes only when it is empty: its content is never thrown away with it.
+        ok = !name.empty() && DeletePath(path);
+        if (ok) deleted.push_back(id);
+        break;
+      case kFileOpShortcut:
+        ok = !name.empty() && CreateShortcut(destination + MainNameOf(name) + ".lnk", path);
+        break;
+      case kFileOpOpen:
+        ok = shell.OpenPath(path);
+        break;
+      case kFileOpLocate:
+        ok = shell.RevealItem(path);
+        break;
+      case kFileOpLocateFolder:
+        ok = shell.RevealFolder(folder);
+        break;
+    }
+    if (!ok) failedNames.push_back(name);
+  }
+
+  // Removed after the loop, highest index first, so no index moves under another removal.
+  std::vector<int> gone;
+  for (RowId id : deleted)
+    if (int row = ws.list.RowOfId(id); row >= 0) gone.push_back(row);
+  std::sort(gone.rbegin(), gone.rend());
+  for (int row : gone) ws.list.RemoveRow(row);
+
+  double elapsed = static_cast<double>(TaskState::NowMs() - start);
+  int count = static_cast<int>(rows.size());
+  int failures = static_cast<int>(failedNames.size());
+  std::string text = action + "执行完毕\r\n" + std::to_string(count) + " 个文件参与执行";
+  if (failures > 0) text += "，失败 " + std::to_string(failures) + " 个";
+  text += "\r\n总耗时 " + DurationText(elapsed) + "\r\n平均单文件耗时 " +
+          DurationText(elapsed / count);
+  ws.status.Set(text);
+
+  if (failures > 0) {
+    std::string lines;
+    for (const std::string& n : failedNames) {
+      if (!lines.empty()) lines += "\r\n";
+      lines += "【" + n + "】";
+    }
+    ws.notices.ShowTipsPopup("操作失败！",
+                             "有 " + std::to_string(failures) + " 个项目无法" +
+                                 FailureVerb(kind) + "！具体请看：\r\n\r\n" + lines,
+                             "", nullptr);
+  }
+  return failures;
+}
+
+}  // namespace velnor

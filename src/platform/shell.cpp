@@ -1,0 +1,80 @@
+#include "platform/shell.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include "platform/fs.h"
+#include "platform/text.h"
+
+namespace velnor {
+
+namespace {
+
+constexpr int kFileManagerTimeoutMs = 3000;
+
+bool CallFileManager(const std::string& method, const std::vector<std::string>& uris) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) return false;
+  QStringList list;
+  for (const std::string& uri : uris) list << QString::fromUtf8(uri.data(), qsizetype(uri.size()));
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+      "org.freedesktop.FileManager1", QString::fromUtf8(method.data(), qsizetype(method.size())));
+  call << list << QString();  // the second argument is the startup id
+  QDBusMessage reply = bus.call(call, QDBus::Block, kFileManagerTimeoutMs);
+  return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+bool StartProgram(const std::string& program, const std::vector<std::string>& args) {
+  QStringList list;
+  for (const std::string& a : args) list << QString::fromUtf8(a.data(), qsizetype(a.size()));
+  return QProcess::startDetached(QString::fromUtf8(program.data(), qsizetype(program.size())),
+                                 list);
+}
+
+}  // namespace
+
+DesktopCalls SystemDesktopCalls() { return {&CallFileManager, &StartProgram}; }
+
+std::string FileUri(std::string_view path) {
+  std::string disk = ToDiskPath(path);
+  QUrl url = QUrl::fromLocalFile(QString::fromUtf8(disk.data(), qsizetype(disk.size())));
+  return url.toEncoded(QUrl::FullyEncoded).toStdString();
+}
+
+bool DesktopShell::OpenPath(std::string_view path) {
+  if (path.empty() || !calls_.startDetached) return false;
+  // "--" is not understood by xdg-open; a path is always absolute here, so it cannot pass for
+  // an option.
+  return calls_.startDetached("xdg-open", {ToDiskPath(path)});
+}
+
+bool DesktopShell::RevealItem(std::string_view path) {
+  if (path.empty()) return false;
+  std::string item(path);
+  while (item.size() > 1 && item.back() == kPathSeparator) item.pop_back();
+  if (calls_.fileManager && calls_.fileManager("ShowItems", {FileUri(item)})) return true;
+  std::string folder = FolderOfPath(item);
+  if (folder.empty()) folder = std::string(1, kPathSeparator);
+  return OpenPath(folder);
+}
+
+bool DesktopShell::RevealFolder(std::string_view folder) {
+  if (folder.empty()) return false;
+  if (calls_.fileManager && calls_.fileManager("ShowFolders", {FileUri(folder)})) return true;
+  return OpenPath(folder);
+}
+
+bool CreateShortcut(std::string_view linkPath, std::string_view target, std::string* why) {
+  std::string link(linkPath);
+  if (link.size() < 5 || AsciiLower(RightChars(link, 4)) != ".lnk") link += ".lnk";
+  return CreateSymbolicLink(target, link, why);
+}
+
+std::string ReadShortcutTarget(std::string_view linkPath) { return ReadLinkTarget(linkPath); }
+
+}  // namespace velnor

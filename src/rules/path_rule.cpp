@@ -1,0 +1,72 @@
+#include "rules/path_rule.h"
+
+#include "core/file_operations.h"
+#include "metavars/meta_variables.h"
+#include "platform/shell.h"
+#include "rules/file_name.h"
+
+namespace velnor {
+
+namespace {
+
+class PathRule : public TabRule {
+ public:
+  RuleOutcome Apply(RowContext& row) override { return RuleOutcome::Handled(PathOperation(row)); }
+};
+
+}  // namespace
+
+std::string TargetFolderFor(const std::string& folderTemplate, const std::string& path) {
+  std::string folder = ExpandMetaVariables(folderTemplate, path);
+  if (folder.empty() || folder.back() != kPathSeparator) folder += kPathSeparator;
+  return folder;
+}
+
+int PathOperation(RowContext& row) {
+  Workspace& ws = row.ws;
+  std::string target = TargetFolderFor(ws.panel.Get("编辑框目录路径"), row.path);
+  if (!IsAbsolutePath(target)) {
+    ws.list.SetCell(row.row, kColPreview, "无效的目录格式，无法预览或更名");
+    return 1;
+  }
+  row.counters.AddProcessed();
+  if (row.mode == RunMode::Preview) {
+    ws.list.SetCell(row.row, kColPreview, target);
+    return 1;
+  }
+  if (!EnsureDirectory(target)) {
+    row.counters.AddFailure("无法创建目录【" + target + "】");
+    return 0;
+  }
+  switch (ws.panel.Number("组合框目录操作")) {
+    case kPathCopy:
+      if (!CopyPath(row.path, target + row.name)) {
+        row.counters.AddFailure("【" + row.name + "】复制到【" + target + "】");
+        return 0;
+      }
+      // The row now stands for the copy.
+      ws.list.SetCell(row.row, kColFolder, target);
+      return 1;
+    case kPathLink: {
+      std::string main = SplitFileName(row.name).main;
+      if (!CreateShortcut(target + main, row.path)) {
+        row.counters.AddFailure("【" + row.name + "】链接到【" + target + "】");
+        return 0;
+      }
+      return 1;
+    }
+    default:
+      if (!MovePath(row.path, target + row.name)) {
+        row.counters.AddFailure("【" + row.name + "】移动到【" + target + "】");
+        return 0;
+      }
+      ws.list.SetCell(row.row, kColFolder, target);
+      return 1;
+  }
+}
+
+std::unique_ptr<TabRule> MakePathRule(Workspace&, RunMode) {
+  return std::make_unique<PathRule>();
+}
+
+}  // namespace velnor

@@ -1,0 +1,122 @@
+#include "rules/append_text_rule.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ini.h"
+#include "platform/text.h"
+#include "rules/engine.h"
+#include "support/test_support.h"
+
+namespace velnor {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::TestWorkspace;
+
+TEST(AppendText, InsertionPoints) {
+  const std::string lines = "one\r\ntwo";
+  const std::string gb = "中文";  // internal text: not UTF-8
+  const std::string utf8 = GbToUtf8("中文");
+  struct Case {
+    std::string content;
+    int mode;
+    std::int64_t n;
+    std::string expected;
+  };
+  for (const Case& c : {
+           Case{lines, kAppendHead, 0, "#one\r\ntwo"},
+           Case{lines, kAppendTail, 0, "one\r\ntwo#"},
+           Case{lines, kAppendLineStart, 2, "one\r\n#two"},
+           Case{lines, kAppendLineStart, 0, "#one\r\ntwo"},
+           Case{lines, kAppendLineEnd, 1, "one#\r\ntwo"},
+           Case{lines, kAppendLineEnd, 9, "one\r\ntwo#"},
+           Case{"one\ntwo\n", kAppendLineEnd, 1, "one#\ntwo\n"},
+           Case{"one\ntwo\n", kAppendLineStart, 2, "one\n#two\n"},
+           Case{gb, kAppendCharOffset, 1, "中#文"},
+           Case{gb, kAppendByteOffset, 1, gb.substr(0, 1) + "#" + gb.substr(1)},
+           Case{gb, kAppendByteOffset, -3, "#" + gb},
+           Case{gb, kAppendByteOffset, 99, gb + "#"},
+           Case{utf8, kAppendCharOffset, 1, GbToUtf8("中#文")},
+           Case{"\xEF\xBB\xBF" "ab", kAppendHead, 0, "\xEF\xBB\xBF" "#ab"},
+           Case{std::string("a\0b\0", 4), kAppendTail, 0, std::string("a\0b\0#", 5)},
+           Case{"", kAppendLineEnd, 3, "#"},
+       }) {
+    EXPECT_EQ(InsertAppendText(c.content, "#", c.mode, c.n), c.expected)
+        << c.mode << " " << c.n << " " << c.content;
+  }
+  // The text goes in the file's own encoding.
+  EXPECT_EQ(InsertAppendText(utf8, "字", kAppendTail, 0), GbToUtf8("中文字"));
+  EXPECT_EQ(InsertAppendText(gb, "字", kAppendTail, 0), "中文字");
+}
+
+TEST(AppendText, TypeListIsASubstringMatch) {
+  EXPECT_TRUE(IsListedTextType("txt", "txt"));
+  EXPECT_TRUE(IsListedTextType("TXT", "ini,txt"));
+  EXPECT_TRUE(IsListedTextType("htm", "html"));
+  EXPECT_FALSE(IsListedTextType("jpg", "txt"));
+  EXPECT_FALSE(IsListedTextType("", "txt"));
+}
+
+struct Fixture {
+  TempDir dir;
+  TestWorkspace t;
+  Fixture() {
+    t.ws.activeTab = kTabAppendText;
+    t.ws.panel.Set("编辑框追加的文本", "追加");
+  }
+  std::string Add(const std::string& name, const std::string& content) {
+    std::string path = dir.File(name, content);
+    int row = t.ws.list.AddFileRow(path, t.ws.panel.Columns());
+    t.ws.list.SetTicked(row, true);
+    return path;
+  }
+};
+
+TEST(AppendText, RunWritesTextFilesOnly) {
+  Fixture f;
+  std::string a = f.Add("a.txt", "one\r\ntwo");
+  std::string b = f.Add("b.jpg", "\xFF\xD8");
+  std::string c = f.Add("README", "plain");
+  f.t.ws.panel.Set("组合框文本追加位置", std::to_string(kAppendLineStart));
+  f.t.ws.panel.Set(AppendItemValueControl(kAppendLineStart), "2");
+  RunRules(f.t.ws, RunMode::Execute);
+  EXPECT_EQ(ReadFile(a), "one\r\n" + GbToUtf8("追加") + "two");
+  EXPECT_EQ(ReadFile(b), "\xFF\xD8");
+  EXPECT_EQ(ReadFile(c), "plain");
+  EXPECT_EQ(f.t.ws.list.Cell(0, kColPreview), "追加完毕");
+  EXPECT_EQ(f.t.ws.list.Cell(1, kColPreview), "非文本文件，不能追加");
+  EXPECT_EQ(f.t.ws.list.Cell(2, kColPreview), "非文本文件，不能追加");
+  EXPECT_EQ(f.t.ws.task.processed(), 1);
+  EXPECT_EQ(f.t.ws.task.failures(), 0);
+}
+
+TEST(AppendText, TypeListComesFromTheSettingsAndEmptyingEmpties) {
+  Fixture f;
+  ASSERT_TRUE(WriteIniValue(SettingsFilePath(f.t.ws.configFolder), "追加文本", "文本类型",
+                            "html,ini"));
+  std::string a = f.Add("a.htm", "x");
+  std::string b = f.Add("b.INI", "y");
+  std::string c = f.Add("c.txt", "z");
+  f.t.ws.panel.Set("选择框清空内容", "真");
+  RunRules(f.t.ws, RunMode::Execute);
+  EXPECT_EQ(ReadFile(a), "");
+  EXPECT_EQ(ReadFile(b), "");
+  EXPECT_EQ(ReadFile(c), "z");
+  EXPECT_EQ(f.t.ws.task.processed(), 2);
+  EXPECT_EQ(f.t.ws.list.Cell(0, kColPreview), "");
+}
+
+TEST(AppendText, AFileThatCannotBeWrittenIsAFailure) {
+  Fixture f;
+  f.dir.Folder("folder.txt");
+  int row = f.t.ws.list.AddFileRow(f.dir.path() + "/folder.txt", f.t.ws.panel.Columns());
+  f.t.ws.list.SetTicked(row, true);
+  RunRules(f.t.ws, RunMode::Execute);
+  EXPECT_EQ(f.t.ws.task.failures(), 1);
+  EXPECT_EQ(f.t.ws.task.failureText().rfind("folder.txt", 0), 0u);
+  EXPECT_TRUE(IsDirectory(f.dir.path() + "/folder.txt"));
+}
+
+}  // namespace
+}  // namespace velnor
