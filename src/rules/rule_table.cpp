@@ -2,7 +2,10 @@
 
 #include "rules/append_text_rule.h"
 #include "rules/attribute_rule.h"
+#include "rules/insert_rule.h"
 #include "rules/path_rule.h"
+#include "rules/regex_rule.h"
+#include "rules/replace_rule.h"
 #include "rules/time_rule.h"
 
 namespace velnor {
@@ -28,6 +31,12 @@ int ReadNameTarget(const PanelState& panel, const char* wholeRadio, const char* 
 
 RuleFactory RuleFactoryForTab(int tab) {
   switch (tab) {
+    case kTabReplace:
+      return &MakeReplaceRule;
+    case kTabInsert:
+      return &MakeInsertRule;
+    case kTabRegex:
+      return &MakeRegexRule;
     case kTabAttributes:
       return &MakeAttributeRule;
     case kTabTimes:
