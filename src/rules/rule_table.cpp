@@ -6,6 +6,7 @@
 #include "rules/path_rule.h"
 #include "rules/regex_rule.h"
 #include "rules/replace_rule.h"
+#include "rules/tag_rule.h"
 #include "rules/time_rule.h"
 
 namespace velnor {
@@ -45,6 +46,8 @@ RuleFactory RuleFactoryForTab(int tab) {
       return &MakePathRule;
     case kTabAppendText:
       return &MakeAppendTextRule;
+    case kTabTags:
+      return &MakeTagRule;
     default:
       return &MakeEmptyRule;
   }

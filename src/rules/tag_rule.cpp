@@ -1,0 +1,295 @@
+#include "rules/tag_rule.h"
+
+#include "metavars/meta_variables.h"
+#include "platform/fs.h"
+#include "platform/text.h"
+#include "tags/id3v1.h"
+#include "tags/id3v2.h"
+
+namespace velnor {
+
+namespace {
+
+// The seven fields both versions hold: ID3v2 field number and ID3v1 index.
+struct SharedField {
+  int v2;
+  int v1;
+};
+constexpr SharedField kShared[] = {{1, 1}, {2, 2}, {5, 3}, {6, 4}, {7, 5}, {9, 7}, {10, 8}};
+
+constexpr const char* kTokens[14] = {"",   "#1", "#2", "#3",  "#4",  "#5",  "#6",
+                                     "#7", "#8", "#9", "#00", "#01", "#02", "#03"};
+
+std::string& V1(Id3v1Tag& t, int index) { return t.field[static_cast<std::size_t>(index)]; }
+std::string& V2(Id3v2Tag& t, int index) { return t.field[static_cast<std::size_t>(index)]; }
+
+void FillEmptyV1(Id3v1Tag& v1, Id3v2Tag& v2) {
+  for (const SharedField& s : kShared)
+    if (V1(v1, s.v1).empty()) V1(v1, s.v1) = V2(v2, s.v2);
+}
+void FillEmptyV2(Id3v2Tag& v2, Id3v1Tag& v1) {
+  for (const SharedField& s : kShared)
+    if (V2(v2, s.v2).empty()) V2(v2, s.v2) = V1(v1, s.v1);
+}
+
+std::string BuildName(std::string_view expression, bool useId3v1, Id3v1Tag& v1, Id3v2Tag& v2) {
+  std::string name(expression);
+  for (int n = 1; n <= 13; ++n) {
+    if (useId3v1) {
+      int index = Id3v1IndexOfField(n);
+      if (index) name = ReplaceText(name, kTokens[n], V1(v1, index));
+    } else {
+      name = ReplaceText(name, kTokens[n], V2(v2, n));
+    }
+  }
+  if (!name.empty()) name += ".mp3";
+  return name;
+}
+
+class TagRule : public TabRule {
+ public:
+  TagRule(std::vector<TagWritePair> pairs, ConvertOptions convert, int copyKind)
+      : pairs_(std::move(pairs)), convert_(std::move(convert)), copyKind_(copyKind) {}
+
+  RuleOutcome Apply(RowContext& row) override {
+    if (AsciiLower(ExtensionOfPath(row.name)) != "mp3") return RuleOutcome::NewName({});
+    const PanelState& panel = row.ws.panel;
+    int operation = ReadTagOperation(panel);
+    bool useId3v1 = ReadTagUsesId3v1(panel);
+    TagsAsRead asRead;
+    TagRuleResult r = ApplyTagRule(row.path, operation, useId3v1, pairs_,
+                                   panel.Get("编辑框标签读出表达式"),
+                                   panel.Flag("选择框交换标签版本"), convert_, copyKind_, &asRead);
+    if (panel.Flag("选择框启用元变量") && (operation == kTagRead || operation == kTagWrite))
+      ExpandTagFields(operation == kTagRead ? 0 : useId3v1 ? 1 : 2, r, row.path);
+
+    if (operation == kTagRead) return RuleOutcome::NewName(r.name);
+    if (row.mode == RunMode::Preview) {
+      if (operation == kTagCopy)
+        return RuleOutcome::NewName("ＩＤ３Ｖ１" + TagSummaryText(&r.id3v1, nullptr, ",") +
+                                    "   ＩＤ３Ｖ２：" + TagSummaryText(nullptr, &r.id3v2, ","));
+      return RuleOutcome::NewName(useId3v1 ? TagSummaryText(&r.id3v1, nullptr, ",")
+                                           : TagSummaryText(nullptr, &r.id3v2, ","));
+    }
+    return RuleOutcome::Handled(Write(row, operation, useId3v1, r, asRead));
+  }
+
+ private:
+  int Write(RowContext& row, int operation, bool useId3v1, const TagRuleResult& r,
+            const TagsAsRead& asRead) {
+    row.counters.AddProcessed();
+    RowId id = row.ws.list.IdOfRow(row.row);
+    bool ok = false;
+    if (!r.found) {
+      ok = false;
+    } else if (operation != kTagCopy) {
+      ok = useId3v1 ? WriteId3v1(row.path, r.id3v1) : WriteId3v2(row.path, r.id3v2);
+      if (ok && useId3v1) row.ws.record.RecordId3v1Change(id, asRead.id3v1);
+      if (ok && !useId3v1) row.ws.record.RecordId3v2Change(id, asRead.id3v2);
+    } else {
+      Id3v1Block before = CaptureId3v1Block(row.path);
+      if (WriteId3v1(row.path, r.id3v1)) {
+        ok = WriteId3v2(row.path, r.id3v2);
+        // A failed row leaves its file as it was: the ID3v1 half is taken back.
+        if (!ok) RestoreId3v1Block(row.path, before);
+      }
+      if (ok) {
+        row.ws.record.RecordId3v1Change(id, asRead.id3v1);
+        row.ws.record.RecordId3v2Change(id, asRead.id3v2);
+      }
+    }
+    if (!ok) row.counters.AddFailure(row.name);
+    return ok ? 1 : 0;
+  }
+
+  std::vector<TagWritePair> pairs_;
+  ConvertOptions convert_;
+  int copyKind_;
+};
+
+}  // namespace
+
+int Id3v1IndexOfField(int field) {
+  for (const SharedField& s : kShared)
+    if (s.v2 == field) return s.v1;
+  return 0;
+}
+
+bool TagFieldEnabled(int field, bool useId3v1) {
+  return field >= 1 && field <= 13 && (!useId3v1 || Id3v1IndexOfField(field) != 0);
+}
+
+TagRuleResult ApplyTagRule(std::string_view path, int operation, bool useId3v1,
+                           const std::vector<TagWritePair>& writePairs,
+                           std::string_view expression, bool interchange,
+                           const ConvertOptions& convertOptions, int copyKind,
+                           TagsAsRead* asRead) {
+  TagRuleResult r;
+  bool hasV1 = ReadId3v1(path, r.id3v1);
+  bool hasV2 = ReadId3v2(path, r.id3v2);
+  if (asRead) *asRead = {r.id3v1, r.id3v2};
+  if (!hasV1 && !hasV2) return TagRuleResult{};
+  r.found = true;
+  Id3v1Tag& v1 = r.id3v1;
+  Id3v2Tag& v2 = r.id3v2;
+
+  switch (operation) {
+    case kTagRead:
+      if (interchange) {
+        if (useId3v1) FillEmptyV1(v1, v2);
+        else FillEmptyV2(v2, v1);
+      }
+      r.name = BuildName(expression, useId3v1, v1, v2);
+      break;
+    case kTagWrite:
+      for (const TagWritePair& p : writePairs) {
+        if (p.field < 1 || p.field > 13) continue;
+        if (!useId3v1) V2(v2, p.field) = p.text;
+        else if (int index = Id3v1IndexOfField(p.field)) V1(v1, index) = p.text;
+      }
+      break;
+    case kTagConvert: {
+      auto convert = [&](std::string& text) {
+        if (!text.empty()) text = ConvertText(text, convertOptions);
+      };
+      if (useId3v1) {
+        for (int i : {1, 2, 3, 4, 5, 7, 8}) convert(V1(v1, i));
+      } else {
+        for (int i = 1; i <= 13; ++i)
+          if (i != 8) convert(V2(v2, i));  // lyrics stay as they are
+      }
+      break;
+    }
+    case kTagCopy: {
+      Id3v1Tag oldV1 = v1;
+      Id3v2Tag oldV2 = v2;
+      for (const SharedField& s : kShared) {
+        switch (copyKind) {
+          case kTagCopy1To2:
+            V2(v2, s.v2) = V1(oldV1, s.v1);
+            break;
+          case kTagCopy2To1:
+            V1(v1, s.v1) = V2(oldV2, s.v2);
+            break;
+          case kTagSwap:
+            V2(v2, s.v2) = V1(oldV1, s.v1);
+            V1(v1, s.v1) = V2(oldV2, s.v2);
+            break;
+          default:
+            break;
+        }
+      }
+      if (copyKind != kTagCopy1To2 && copyKind != kTagCopy2To1 && copyKind != kTagSwap) {
+        FillEmptyV1(v1, v2);
+        FillEmptyV2(v2, v1);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return r;
+}
+
+void ExpandTagFields(int mode, TagRuleResult& result, std::string_view fullPath) {
+  if (mode == 0) {
+    if (!result.name.empty()) result.name = ExpandMetaVariables(result.name, fullPath);
+  } else if (mode == 1) {
+    for (int i : {1, 2, 3, 4, 5, 7, 8})
+      V1(result.id3v1, i) = ExpandMetaVariables(V1(result.id3v1, i), fullPath);
+  } else if (mode == 2) {
+    for (int i = 1; i <= 13; ++i)
+      V2(result.id3v2, i) = ExpandMetaVariables(V2(result.id3v2, i), fullPath);
+  }
+}
+
+std::string TagSummaryText(const Id3v1Tag* id3v1, const Id3v2Tag* id3v2,
+                           std::string_view separator, std::string* lyrics) {
+  std::string text;
+  auto piece = [&](const char* label, const std::string& value) {
+    if (value.empty()) return;
+    if (!text.empty()) text += separator;
+    text += label;
+    text += value;
+  };
+  if (id3v2) {
+    Id3v2Tag v2 = *id3v2;
+    if (id3v1) {
+      Id3v1Tag v1 = *id3v1;
+      FillEmptyV2(v2, v1);
+      if (lyrics) *lyrics = v2.field[8];
+    }
+    static const char* const kLabels[14] = {nullptr, "歌曲:", "歌手:", "原创:", "作曲:",
+                                            "专辑:", "年代:", "注释:", nullptr, "音轨:",
+                                            "流派:", "网址:", "版权:", "编码:"};
+    for (int i = 1; i <= 13; ++i)
+      if (kLabels[i]) piece(kLabels[i], v2.field[static_cast<std::size_t>(i)]);
+  } else if (id3v1) {
+    static const char* const kLabels[9] = {nullptr, "歌曲:", "歌手:", "专辑:", "年代:",
+                                           "注释:", nullptr, "音轨:", "流派:"};
+    for (int i = 1; i <= 8; ++i)
+      if (kLabels[i]) piece(kLabels[i], id3v1->field[static_cast<std::size_t>(i)]);
+  }
+  return text;
+}
+
+int ReadTagOperation(const PanelState& panel) {
+  if (panel.Flag("单选框标签读出")) return kTagRead;
+  if (panel.Flag("单选框标签写入")) return kTagWrite;
+  if (panel.Flag("单选框标签转换")) return kTagConvert;
+  return kTagCopy;
+}
+
+bool ReadTagUsesId3v1(const PanelState& panel) { return panel.Flag("单选框版本1"); }
+
+int ReadTagCopyKind(const PanelState& panel) {
+  if (panel.Flag("单选框版本1到版本2")) return kTagCopy1To2;
+  if (panel.Flag("单选框版本2到版本1")) return kTagCopy2To1;
+  if (panel.Flag("单选框交换标签")) return kTagSwap;
+  return kTagComplement;
+}
+
+std::vector<TagWritePair> ReadTagWritePairs(const PanelState& panel) {
+  std::vector<TagWritePair> pairs;
+  bool useId3v1 = ReadTagUsesId3v1(panel);
+  for (int n = 1; n <= 13; ++n) {
+    // A box the chosen version disables is not written even when ticked.
+    if (!TagFieldEnabled(n, useId3v1) || !panel.Flag("选择框标签" + std::to_string(n))) continue;
+    pairs.push_back({n, panel.Get("编辑框标签" + std::to_string(n))});
+  }
+  return pairs;
+}
+
+ConvertOptions ReadTagConvertOptions(const PanelState& panel) {
+  ConvertOptions o;
+  o.digitMode = static_cast<int>(panel.Number("组合框数字到汉字1"));
+  o.letterCaseMode = static_cast<int>(panel.Number("组合框字母大小写1"));
+  o.chineseMode = static_cast<int>(panel.Number("组合框汉字大小写1"));
+  o.codeMode = static_cast<int>(panel.Number("组合框内码转换1"));
+  o.head = panel.Get("编辑框头连接符1");
+  o.tail = panel.Get("编辑框尾连接符1");
+  return o;
+}
+
+void ShowTagInterchangeTip(Notices& notices) {
+  notices.TrayBalloon(
+      "Velnor小贴士",
+      "当ID3v1中不存在某标签信息时读取ID3v2的对应标签信息代替,反过来也一样。\r\n\r\n"
+      "如：假若选择的是ID3v1模式，当ID3v1里的【歌曲名】标签信息不存在时，就用ID3v2里的"
+      "【歌曲名】标签信息来代替。",
+      BalloonIcon::Information);
+}
+
+void ShowTagWriteHelp(Notices& notices) {
+  notices.TrayBalloon("标签写入",
+                      "修改某项标签信息，请勾选该标签，并于右边编辑框中填入新标签信息（若清除该标签"
+                      "信息请输入空文本）。\r\n\r\n保留某项标签信息原值，请去除对该标签的勾选。",
+                      BalloonIcon::Information);
+}
+
+std::unique_ptr<TabRule> MakeTagRule(Workspace& ws, RunMode) {
+  return std::make_unique<TagRule>(ReadTagWritePairs(ws.panel), ReadTagConvertOptions(ws.panel),
+                                   ReadTagCopyKind(ws.panel));
+}
+
+}  // namespace velnor
