@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <random>
+#include <vector>
 
 #include "metavars/catalogue.h"
 #include "platform/digest.h"
@@ -13,16 +14,59 @@
 namespace velnor {
 namespace {
 
-// Replaces every occurrence of `token` by its value, computing the value only when the token
-// is present. Matches are character-aligned: "[" and "]" can be the second byte of a Chinese
-// character in the internal text.
-template <class Value>
-void Substitute(std::string& text, std::string_view token, Value&& value) {
-  if (FindText(text, token) == kNotFound) return;
-  text = ReplaceText(text, token, value(), -1, true);
-}
+// The text being expanded, with the positions where a character "[" starts kept at hand: a
+// token can only start there, so most tokens are ruled out by a few byte compares. Only
+// character starts count: "[" can be the second byte of a Chinese character in the internal
+// text.
+class Template {
+ public:
+  explicit Template(std::string_view text) : text_(text) { Rescan(); }
 
-bool HasBracket(const std::string& text) { return text.find('[') != std::string::npos; }
+  bool HasBracket() const { return !opens_.empty(); }
+  // True when some "[" starts `prefix` (which begins with "[").
+  bool MayContain(std::string_view prefix) const {
+    for (std::size_t pos : opens_)
+      if (text_.compare(pos, prefix.size(), prefix) == 0) return true;
+    return false;
+  }
+  // Replaces every occurrence of `token`, left to right, by its value, computing the value only
+  // when the token is present.
+  template <class Value>
+  void Substitute(std::string_view token, Value&& value) {
+    if (!MayContain(token)) return;
+    std::string v = value();
+    std::string out;
+    out.reserve(text_.size() + v.size());
+    std::size_t last = 0;
+    for (std::size_t pos : opens_) {
+      if (pos < last || text_.compare(pos, token.size(), token) != 0) continue;
+      out.append(text_, last, pos - last);
+      out += v;
+      last = pos + token.size();
+    }
+    out.append(text_, last, std::string::npos);
+    text_ = std::move(out);
+    Rescan();
+  }
+  std::string Take() { return std::move(text_); }
+
+ private:
+  void Rescan() {
+    opens_.clear();
+    std::size_t i = 0, n = text_.size();
+    while (i < n) {
+      auto c = static_cast<unsigned char>(text_[i]);
+      if (c < 0x80) {
+        if (c == '[') opens_.push_back(i);
+        ++i;
+      } else {
+        i += CharLengthAt(text_, i);
+      }
+    }
+  }
+  std::string text_;
+  std::vector<std::size_t> opens_;
+};
 
 // The text before the last "." of the last path part (all of it without a "."); empty for an
 // empty path or one ending with a separator.
@@ -91,34 +135,44 @@ CalendarTime LocalNow() {
   return t;
 }
 
-// The nine (or ten) calendar tokens of one prefix ("系统", "创建", ...), in catalogue order.
-void SubstituteCalendar(std::string& text, const std::string& prefix, const CalendarTime& t,
+// The calendar tokens of one prefix ("系统", "创建", ...), in catalogue order.
+struct CalendarTokens {
+  std::string year, quarter, month, week, day, hour, minute, second, millisecond, weekday;
+  explicit CalendarTokens(const std::string& prefix)
+      : year("[" + prefix + "年]"),
+        quarter("[" + prefix + "季]"),
+        month("[" + prefix + "月]"),
+        week("[" + prefix + "周]"),
+        day("[" + prefix + "日]"),
+        hour("[" + prefix + "时]"),
+        minute("[" + prefix + "分]"),
+        second("[" + prefix + "秒]"),
+        millisecond("[" + prefix + "毫秒]"),
+        weekday("[" + prefix + "星期]") {}
+};
+
+void SubstituteCalendar(Template& text, const CalendarTokens& tokens, const CalendarTime& t,
                         bool withMilliseconds) {
-  auto field = [&](const char* suffix, auto value) {
-    if (!HasBracket(text)) return;
-    Substitute(text, "[" + prefix + suffix + "]", [&] { return std::string(value()); });
-  };
+  auto field = [&](const std::string& token, auto value) { text.Substitute(token, value); };
   auto number = [](int n) { return [n] { return std::to_string(n); }; };
-  field("年", number(t.year));
-  field("季", number(RoundUpDivide(t.month, 3)));
-  field("月", number(t.month));
-  field("周", number(RoundUpDivide(t.day, 7)));
-  field("日", number(t.day));
-  field("时", number(t.hour));
-  field("分", number(t.minute));
-  field("秒", number(t.second));
-  if (withMilliseconds) field("毫秒", number(t.millisecond));
-  field("星期", [&] { return WeekdayText(t); });
+  field(tokens.year, number(t.year));
+  field(tokens.quarter, number(RoundUpDivide(t.month, 3)));
+  field(tokens.month, number(t.month));
+  field(tokens.week, number(RoundUpDivide(t.day, 7)));
+  field(tokens.day, number(t.day));
+  field(tokens.hour, number(t.hour));
+  field(tokens.minute, number(t.minute));
+  field(tokens.second, number(t.second));
+  if (withMilliseconds) field(tokens.millisecond, number(t.millisecond));
+  field(tokens.weekday, [&] { return WeekdayText(t); });
 }
 
 std::string Expand(std::string_view input, std::string_view path, const CalendarTime* now) {
-  std::string text(input);
+  Template text(input);
   // Each token is looked for once, in catalogue order; a value put in by an earlier token is
   // searched by the later ones only.
-  if (!HasBracket(text)) return text;
-  auto step = [&](const char* token, auto value) {
-    if (HasBracket(text)) Substitute(text, token, value);
-  };
+  if (!text.HasBracket()) return text.Take();
+  auto step = [&](std::string_view token, auto value) { text.Substitute(token, value); };
   std::string fileName;  // "[文件名]" and its digest share the value
   bool haveFileName = false;
   auto fileNameValue = [&] {
@@ -159,15 +213,19 @@ std::string Expand(std::string_view input, std::string_view path, const Calendar
   step("[随机大写字母]", [] { return RandomOf("ABCDEFGHIJKLMNOPQRSTUVWXYZ"); });
   step("[随机小写字母]", [] { return RandomOf("abcdefghijklmnopqrstuvwxyz"); });
 
-  if (!HasBracket(text)) return text;
-  SubstituteCalendar(text, "系统", now ? *now : LocalNow(), false);
+  static const CalendarTokens kSystem("系统"), kCreated("创建"), kAccessed("访问"),
+      kModified("修改");
+  if (text.MayContain("[系统"))
+    SubstituteCalendar(text, kSystem, now ? *now : LocalNow(), false);
 
-  if (!HasBracket(text)) return text;
-  FileTimes times = ReadFileTimes(path);
-  SubstituteCalendar(text, "创建", times.created, true);
-  SubstituteCalendar(text, "访问", times.accessed, true);
-  SubstituteCalendar(text, "修改", times.modified, true);
-  return text;
+  // The file's times are read only when a time token may be there.
+  if (text.MayContain("[创建") || text.MayContain("[访问") || text.MayContain("[修改")) {
+    FileTimes times = ReadFileTimes(path);
+    SubstituteCalendar(text, kCreated, times.created, true);
+    SubstituteCalendar(text, kAccessed, times.accessed, true);
+    SubstituteCalendar(text, kModified, times.modified, true);
+  }
+  return text.Take();
 }
 
 }  // namespace
