@@ -2,8 +2,14 @@
 
 #include "rules/append_text_rule.h"
 #include "rules/attribute_rule.h"
+#include "rules/clear_rule.h"
+#include "rules/content_rule.h"
+#include "rules/convert_tab_rule.h"
+#include "rules/delete_rule.h"
+#include "rules/increment_rule.h"
 #include "rules/insert_rule.h"
 #include "rules/path_rule.h"
+#include "rules/pinyin_rule.h"
 #include "rules/regex_rule.h"
 #include "rules/replace_rule.h"
 #include "rules/tag_rule.h"
@@ -48,6 +54,18 @@ RuleFactory RuleFactoryForTab(int tab) {
       return &MakeAppendTextRule;
     case kTabTags:
       return &MakeTagRule;
+    case kTabIncrement:
+      return &MakeIncrementRule;
+    case kTabDelete:
+      return &MakeDeleteRule;
+    case kTabConvert:
+      return &MakeConvertRule;
+    case kTabClear:
+      return &MakeClearRule;
+    case kTabPinyin:
+      return &MakePinyinRule;
+    case kTabContent:
+      return &MakeContentRule;
     default:
       return &MakeEmptyRule;
   }

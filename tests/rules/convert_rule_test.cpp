@@ -127,7 +127,6 @@ TEST(ConvertRule, TabTakesItsModesAtRunStart) {
   Workspace& ws = t.ws;
   for (const char* n : {"第1集.txt", "&#20013;.txt", "&#20013;"})
     ws.list.AddFileRow(dir.File(n), ws.panel.Columns());
-  ws.panel.Set("组合框数字到汉字", "1");
   ws.panel.Set("组合框内码转换", "7");
   ws.panel.Set("编辑框头连接符", "&#");
   ws.panel.Set("编辑框尾连接符", ";");

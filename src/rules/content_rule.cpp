@@ -1,0 +1,122 @@
+#include "rules/content_rule.h"
+
+#include <vector>
+
+#include "platform/fs.h"
+#include "platform/ini.h"
+#include "platform/text.h"
+#include "rules/file_name.h"
+
+namespace velnor {
+namespace {
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+std::string Utf16ToText(std::string_view bytes, bool bigEndian) {
+  std::u16string units;
+  units.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    unsigned a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    units += static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+  }
+  return Utf16ToGb(units);
+}
+
+// Lines end at LF or CR LF; a file with k line ends has k + 1 lines.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = text.find('\n', start);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string TitleOf(const std::string& text) {
+  std::size_t open = FindText(text, "<title>", 0, false);
+  if (open == kNotFound) return {};
+  std::size_t from = open + 7;
+  std::size_t close = FindText(text, "</title>", from, false);
+  if (close == kNotFound) return {};
+  return text.substr(from, close - from);
+}
+
+std::string LineOf(const std::string& text, std::int64_t n, bool skipEmpty) {
+  std::vector<std::string_view> lines = SplitLines(text);
+  std::int64_t count = static_cast<std::int64_t>(lines.size());
+  if (n <= 0) n = 1;
+  for (; n <= count; ++n) {
+    std::string_view line = lines[static_cast<std::size_t>(n - 1)];
+    if (!line.empty() || !skipEmpty) return std::string(line);
+  }
+  return {};
+}
+
+}  // namespace
+
+bool ContentTypeAdmitted(std::string_view name, std::string_view typeList) {
+  if (typeList.empty()) return true;
+  std::string extension = AsciiLower(SplitFileName(name).extension);
+  std::size_t start = 0;
+  while (true) {
+    std::size_t comma = typeList.find(',', start);
+    std::string_view item = typeList.substr(start, comma == std::string_view::npos ? comma : comma - start);
+    if (AsciiLower(item) == extension) return true;
+    if (comma == std::string_view::npos) return false;
+    start = comma + 1;
+  }
+}
+
+std::string DecodeTextFile(std::string_view bytes) {
+  if (StartsWith(bytes, "\xFF\xFE")) return Utf16ToText(bytes.substr(2), false);
+  if (StartsWith(bytes, "\xFE\xFF")) return Utf16ToText(bytes.substr(2), true);
+  if (StartsWith(bytes, "\xEF\xBB\xBF")) return Utf8ToGb(bytes.substr(3));
+  if (IsValidUtf8(bytes)) return Utf8ToGb(bytes);
+  return std::string(bytes);
+}
+
+std::string ContentRule(std::string_view path, const ContentOptions& o) {
+  if (!ContentTypeAdmitted(FileNameOfPath(path), o.typeList)) return {};
+  std::string bytes;
+  if (IsDirectory(path) || !ReadWholeFile(path, bytes)) return {};
+  std::string text = DecodeTextFile(bytes);
+  std::string name = o.titleMode ? TitleOf(text) : LineOf(text, o.lineNumber, o.skipEmpty);
+  // A zero byte would end the name on its way to the disk: the name is what comes before it.
+  std::size_t zero = name.find('\0');
+  if (zero != std::string::npos) name.resize(zero);
+  return name;
+}
+
+ContentOptions ReadContentOptions(const PanelState& panel, const std::string& configFolder) {
+  ContentOptions o;
+  o.titleMode = panel.Flag("单选框其他网页标题");
+  o.lineNumber = panel.Number("编辑框行数");
+  o.skipEmpty = panel.Flag("选择框空则取下一行");
+  o.typeList = ReadIniValue(SettingsFilePath(configFolder), "内容更名", "文本类型", "txt");
+  return o;
+}
+
+namespace {
+
+class ContentTabRule : public TabRule {
+ public:
+  RuleOutcome Apply(RowContext& row) override {
+    return RuleOutcome::NewName(
+        ContentRule(row.path, ReadContentOptions(row.ws.panel, row.ws.configFolder)));
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<TabRule> MakeContentRule(Workspace&, RunMode) {
+  return std::make_unique<ContentTabRule>();
+}
+
+}  // namespace velnor

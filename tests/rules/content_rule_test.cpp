@@ -1,0 +1,110 @@
+#include "rules/content_rule.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ini.h"
+#include "platform/text.h"
+#include "rules/engine.h"
+#include "support/test_support.h"
+
+namespace velnor {
+namespace {
+
+std::string Utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+TEST(ContentRule, TypeList) {
+  struct Case {
+    const char* name;
+    const char* list;
+    bool admitted;
+  };
+  for (const Case& c : {
+           Case{"a.TXT", "txt", true}, Case{"b.log", "txt", false},
+           Case{"index.html", "txt,htm,html", true}, Case{"index.HTM", "txt,htm,html", true},
+           Case{"a.txt", "", true}, Case{"noext", "", true}, Case{"noext", "txt", false},
+           Case{"a.txt", "txt, htm", true}, Case{"a.htm", "txt, htm", false},  // not trimmed
+           Case{"a.md", "TXT,Md", true},
+       }) {
+    EXPECT_EQ(ContentTypeAdmitted(c.name, c.list), c.admitted) << c.name << " / " << c.list;
+  }
+}
+
+TEST(ContentRule, TextEncodings) {
+  EXPECT_EQ(DecodeTextFile(Utf8(u8"中文")), "中文");
+  EXPECT_EQ(DecodeTextFile("\xEF\xBB\xBF" + Utf8(u8"中文")), "中文");
+  EXPECT_EQ(DecodeTextFile(std::string("\xFF\xFE\x2D\x4E\x61\x00", 6)), "中a");
+  EXPECT_EQ(DecodeTextFile(std::string("\xFE\xFF\x4E\x2D\x00\x61", 6)), "中a");
+  EXPECT_EQ(DecodeTextFile("\xD6\xD0\xCE\xC4"), "中文");  // not UTF-8: GBK
+  EXPECT_EQ(DecodeTextFile("plain"), "plain");
+}
+
+TEST(ContentRule, LinesAndTitles) {
+  test::TempDir dir;
+  struct Case {
+    std::string content;
+    bool title;
+    std::int64_t line;
+    bool skip;
+    std::string expected;
+  };
+  for (const Case& c : {
+           Case{"Hello\r\nWorld", false, 0, false, "Hello"},
+           Case{"Hello\r\nWorld", false, 2, false, "World"},
+           Case{"Hello\nWorld\n", false, 2, false, "World"},  // LF ends lines too
+           Case{"Hello\nWorld\n", false, 3, false, ""},
+           Case{"\r\n\r\nThird\r\n", false, 1, true, "Third"},
+           Case{"\r\n\r\nThird\r\n", false, 1, false, ""},
+           Case{"\r\n\r\n", false, 1, true, ""},
+           Case{"a\r\nb\r\nc", false, 5, false, ""},
+           Case{"  spaced \r\n", false, -3, false, "  spaced "},
+           Case{"\xEF\xBB\xBF" + Utf8(u8"第一行\n第二行"), false, 1, false, "第一行"},
+           Case{"<html><TITLE>Home</TITLE></html>", true, 0, false, "Home"},
+           Case{"<title> Mixed Case </Title>", true, 0, false, " Mixed Case "},
+           Case{Utf8(u8"<title>主页</title>"), true, 0, false, "主页"},
+           Case{"<html>no title</html>", true, 0, false, ""},
+           Case{"<title>unclosed", true, 0, false, ""},
+           Case{std::string("a\0b\r\n", 5), false, 1, false, "a"},
+       }) {
+    std::string path = dir.File("f.txt", c.content);
+    ContentOptions o;
+    o.titleMode = c.title;
+    o.lineNumber = c.line;
+    o.skipEmpty = c.skip;
+    o.typeList = "";
+    EXPECT_EQ(ContentRule(path, o), c.expected) << c.content;
+    DeletePath(path);
+  }
+  ContentOptions o;
+  o.typeList = "";
+  EXPECT_EQ(ContentRule(dir.Folder("folder.txt"), o), "");
+  EXPECT_EQ(ContentRule(dir.path() + "/missing.txt", o), "");
+}
+
+TEST(ContentRule, RunTakesTheTypeListFromTheSettingsFile) {
+  test::TestWorkspace t;
+  test::TempDir dir;
+  Workspace& ws = t.ws;
+  ws.list.AddFileRow(dir.File("a.txt", "Hello\r\nWorld"), ws.panel.Columns());
+  ws.list.AddFileRow(dir.File("b.log", "Log line"), ws.panel.Columns());
+  ws.list.AddFileRow(dir.File("index.html", "<TITLE>Home</TITLE>"), ws.panel.Columns());
+  ws.list.SetAllChecks(1);
+  ws.activeTab = kTabContent;
+  RunRules(ws, RunMode::Preview);  // default list "txt"
+  EXPECT_EQ(ws.list.Cell(0, kColPreview), "Hello");
+  EXPECT_EQ(ws.list.Cell(1, kColPreview), "空");
+  EXPECT_EQ(ws.list.Cell(2, kColPreview), "空");
+
+  ASSERT_TRUE(WriteIniValue(SettingsFilePath(ws.configFolder), "内容更名", "文本类型", "log,html"));
+  ws.panel.Set("单选框其他网页标题", "真");
+  RunRules(ws, RunMode::Preview);
+  EXPECT_EQ(ws.list.Cell(0, kColPreview), "空");
+  EXPECT_EQ(ws.list.Cell(2, kColPreview), "Home");
+
+  ws.panel.Set("单选框其他行文本", "真");
+  RunRules(ws, RunMode::Execute);  // the old extension is not kept
+  EXPECT_EQ(ws.list.Cell(1, kColName), "Log line");
+  EXPECT_EQ(test::ReadFile(dir.path() + "/Log line"), "Log line");
+}
+
+}  // namespace
+}  // namespace velnor
