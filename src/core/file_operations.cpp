@@ -17,13 +17,20 @@ bool SameMoment(const CalendarTime& a, const CalendarTime& b) {
 // The verb of the failure popup.
 const char* FailureVerb(int kind) {
   switch (kind) {
-    case kFileOpMove: return "移动";
-    case kFileOpCopy: return "复制";
-    case kFileOpDelete: return "删除";
-    case kFileOpShortcut: return "创建快捷方式";
-    case kFileOpOpen: return "打开";
-    case kFileOpLocate: return "定位";
-    default: return "定位上级";
+    case kFileOpMove:
+      return "移动";
+    case kFileOpCopy:
+      return "复制";
+    case kFileOpDelete:
+      return "删除";
+    case kFileOpShortcut:
+      return "创建快捷方式";
+    case kFileOpOpen:
+      return "打开";
+    case kFileOpLocate:
+      return "定位";
+    default:
+      return "定位上级";
   }
 }
 
@@ -85,21 +92,29 @@ bool EnsureDirectory(std::string_view folder, std::string* why) {
 
 std::string FileOperationActionText(int kind) {
   switch (kind) {
-    case kFileOpMove: return "移动所选择的文件或目录";
-    case kFileOpCopy: return "复制所选择的文件或目录";
-    case kFileOpDelete: return "删除所选择的文件或目录";
-    case kFileOpShortcut: return "创建所选择的文件或目录的快捷方式";
-    case kFileOpOpen: return "打开文件";
-    case kFileOpLocate: return "定位文件";
-    case kFileOpLocateFolder: return "定位上级";
-    default: return {};
+    case kFileOpMove:
+      return "移动所选择的文件或目录";
+    case kFileOpCopy:
+      return "复制所选择的文件或目录";
+    case kFileOpDelete:
+      return "删除所选择的文件或目录";
+    case kFileOpShortcut:
+      return "创建所选择的文件或目录的快捷方式";
+    case kFileOpOpen:
+      return "打开文件";
+    case kFileOpLocate:
+      return "定位文件";
+    case kFileOpLocateFolder:
+      return "定位上级";
+    default:
+      return {};
   }
 }
 
 std::string LastOperationFolder(const Workspace& ws) {
-  std::string folder =
-      ReadIniValue(SettingsFilePath(ws.configFolder), "文件操作", "最后目录", "");
-  return folder.empty() ? HomeFolder() : folder;
+  std::string folder = ReadIniValue(SettingsFilePath(ws.configFolder), "文件操作", "最后目录", "");
+  // Without one, the program's own folder, which is the settings folder here.
+  return folder.empty() ? ws.configFolder : folder;
 }
 
 int RunFileOperation(Workspace& ws, int kind, const FileOperationDialogs& dialogs,
@@ -183,8 +198,8 @@ int RunFileOperation(Workspace& ws, int kind, const FileOperationDialogs& dialog
   int failures = static_cast<int>(failedNames.size());
   std::string text = action + "执行完毕\r\n" + std::to_string(count) + " 个文件参与执行";
   if (failures > 0) text += "，失败 " + std::to_string(failures) + " 个";
-  text += "\r\n总耗时 " + DurationText(elapsed) + "\r\n平均单文件耗时 " +
-          DurationText(elapsed / count);
+  text +=
+      "\r\n总耗时 " + DurationText(elapsed) + "\r\n平均单文件耗时 " + DurationText(elapsed / count);
   ws.status.Set(text);
 
   if (failures > 0) {
@@ -194,8 +209,8 @@ int RunFileOperation(Workspace& ws, int kind, const FileOperationDialogs& dialog
       lines += "【" + n + "】";
     }
     ws.notices.ShowTipsPopup("操作失败！",
-                             "有 " + std::to_string(failures) + " 个项目无法" +
-                                 FailureVerb(kind) + "！具体请看：\r\n\r\n" + lines,
+                             "有 " + std::to_string(failures) + " 个项目无法" + FailureVerb(kind) +
+                                 "！具体请看：\r\n\r\n" + lines,
                              "", nullptr);
   }
   return failures;

@@ -39,14 +39,13 @@ std::string FileOperationActionText(int kind);
 struct FileOperationDialogs {
   // The folder chooser for move, copy and shortcut: title, start folder -> the chosen folder,
   // empty when cancelled (a missing chooser counts as cancelled).
-  std::function<std::string(const std::string& title, const std::string& startFolder)>
-      chooseFolder;
+  std::function<std::string(const std::string& title, const std::string& startFolder)> chooseFolder;
   // The delete question ("确定要删除所选择的文件或目录吗？"): true to go on. When missing, the
   // question goes through the workspace's notices (OK goes on).
   std::function<bool(const std::string& question)> confirmDelete;
 };
 
-// The folder chosen last for move, copy and shortcut, or the home folder.
+// The folder chosen last for move, copy and shortcut, or the settings folder.
 std::string LastOperationFolder(const Workspace& ws);
 
 // Runs one operation over the selected rows and writes its statistics into the status text.

@@ -1,5 +1,7 @@
 #include "core/undo.h"
 
+#include <algorithm>
+
 #include "core/file_operations.h"
 #include "core/rename_run.h"
 #include "platform/file_text.h"
@@ -23,7 +25,14 @@ bool FindRow(Workspace& ws, RowId id, EntryRow& out) {
   return true;
 }
 
-void UndoRecord(Workspace& ws, const RenameRecordData& data, const Id3Writers& tagWriters) {
+// Entries are replayed from the last to the first: each change is undone in the state that
+// followed it, so a chain (3->4, then 2->3) comes back whole.
+void UndoRecord(Workspace& ws, RenameRecordData data, const Id3Writers& tagWriters) {
+  std::reverse(data.names.begin(), data.names.end());
+  std::reverse(data.attributes.begin(), data.attributes.end());
+  std::reverse(data.times.begin(), data.times.end());
+  std::reverse(data.id3v1.begin(), data.id3v1.end());
+  std::reverse(data.id3v2.begin(), data.id3v2.end());
   TaskState& task = ws.task;
   EntryRow r;
   if (!data.names.empty()) {
@@ -97,10 +106,10 @@ int Undo(Workspace& ws, const Id3Writers& tagWriters) {
   ws.task.End();
   // A restore that failed is told, not silently dropped with the record.
   if (failures > 0) {
-    ws.notices.ShowTipsPopup("撤销失败",
-                             "有 " + std::to_string(failures) + " 个项目无法恢复！具体请看：\r\n\r\n" +
-                                 failureText,
-                             "", nullptr);
+    ws.notices.ShowTipsPopup(
+        "撤销失败",
+        "有 " + std::to_string(failures) + " 个项目无法恢复！具体请看：\r\n\r\n" + failureText, "",
+        nullptr);
   }
   return failures;
 }

@@ -16,9 +16,10 @@ struct Id3Writers {
   std::function<bool(const std::string& path, const Id3v2Tag& tag)> v2;
 };
 
-// Replays the first non-empty kind of the record (names, attributes, times, ID3v1, ID3v2) in the
-// order it was appended, then empties the whole record. Entries whose row is gone are skipped.
-// Refused while another task runs. Failures are shown in a tips popup; returns their number.
+// Replays the first non-empty kind of the record (names, attributes, times, ID3v1, ID3v2) from
+// its last entry back to its first, then empties the whole record. Entries whose row is gone are
+// skipped. Refused while another task runs. Failures are shown in a tips popup; returns their
+// number.
 int Undo(Workspace& ws, const Id3Writers& tagWriters = {});
 
 }  // namespace velnor

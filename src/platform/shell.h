@@ -14,8 +14,7 @@ namespace velnor {
 struct DesktopCalls {
   // org.freedesktop.FileManager1 `method` ("ShowItems" or "ShowFolders") with file URIs; false
   // when no file manager took the call.
-  std::function<bool(const std::string& method, const std::vector<std::string>& uris)>
-      fileManager;
+  std::function<bool(const std::string& method, const std::vector<std::string>& uris)> fileManager;
   // Starts `program` with `args` (UTF-8) without waiting for it; false when it did not start.
   std::function<bool(const std::string& program, const std::vector<std::string>& args)>
       startDetached;
@@ -46,8 +45,7 @@ std::string FileUri(std::string_view path);
 // Creates a shortcut at `linkPath` pointing at `target`. ".lnk" is appended when the link path
 // is shorter than 5 bytes or does not end with ".lnk" (any case). Shortcuts are symbolic links
 // here; an existing file at the link path is never replaced.
-bool CreateShortcut(std::string_view linkPath, std::string_view target,
-                    std::string* why = nullptr);
+bool CreateShortcut(std::string_view linkPath, std::string_view target, std::string* why = nullptr);
 // The path a shortcut points at; empty when it is none.
 std::string ReadShortcutTarget(std::string_view linkPath);
 

@@ -65,8 +65,6 @@ int PathOperation(RowContext& row) {
   }
 }
 
-std::unique_ptr<TabRule> MakePathRule(Workspace&, RunMode) {
-  return std::make_unique<PathRule>();
-}
+std::unique_ptr<TabRule> MakePathRule(Workspace&, RunMode) { return std::make_unique<PathRule>(); }
 
 }  // namespace velnor

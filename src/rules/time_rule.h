@@ -13,7 +13,7 @@ namespace velnor {
 // One time kind's options, taken once per run.
 struct TimeBlock {
   bool enabled = false;
-  int year = 0, month = 0, day = 0;  // year 0: keep the file's date
+  int year = 0, month = 0, day = 0;               // year 0: keep the file's date
   std::string hour, minute, second, millisecond;  // empty: keep that field
 };
 

@@ -24,9 +24,11 @@ bool OwnerWritable(const std::string& path) {
 TEST(UndoCli, AttributesPreviewExecuteAndUndo) {
   TempDir dir;
   std::string file = dir.File("中文😀.txt", "x");
-  std::vector<std::string> base = {"--set", U8(u8"选择框属性只读=真"), "--set",
-                                   U8(u8"选择框属性存档=真"), "--set", U8(u8"文件属性=真"),
-                                   "--read", Disk(dir.path()), "--tab", "7"};
+  std::vector<std::string> base = {"--set",  U8(u8"选择框属性只读=真"),
+                                   "--set",  U8(u8"选择框属性存档=真"),
+                                   "--set",  U8(u8"文件属性=真"),
+                                   "--read", Disk(dir.path()),
+                                   "--tab",  "7"};
 
   auto args = base;
   args.push_back("--preview");

@@ -18,15 +18,15 @@ struct FakeDesktop {
   bool fileManagerAnswers = true;
   std::vector<std::string> calls;
   DesktopShell Shell() {
-    return DesktopShell(DesktopCalls{
-        [this](const std::string& method, const std::vector<std::string>& uris) {
-          calls.push_back(method + " " + uris.at(0));
-          return fileManagerAnswers;
-        },
-        [this](const std::string& program, const std::vector<std::string>& args) {
-          calls.push_back(program + " " + args.at(0));
-          return true;
-        }});
+    return DesktopShell(
+        DesktopCalls{[this](const std::string& method, const std::vector<std::string>& uris) {
+                       calls.push_back(method + " " + uris.at(0));
+                       return fileManagerAnswers;
+                     },
+                     [this](const std::string& program, const std::vector<std::string>& args) {
+                       calls.push_back(program + " " + args.at(0));
+                       return true;
+                     }});
   }
 };
 
@@ -72,7 +72,7 @@ TEST(FileOperations, MoveUpdatesTheFolderCellAndRemembersTheFolder) {
   f.chosen = f.dir.Folder("x");
   EXPECT_EQ(f.Run(kFileOpMove), 0);
   ASSERT_EQ(f.chooserCalls.size(), 1u);
-  EXPECT_EQ(f.chooserCalls[0], "移动所选择的文件或目录|" + HomeFolder());
+  EXPECT_EQ(f.chooserCalls[0], "移动所选择的文件或目录|" + f.t.ws.configFolder);
   EXPECT_EQ(test::ReadFile(f.P("x/a.txt")), "a.txt");
   EXPECT_EQ(test::ReadFile(f.P("x/中文😀.txt")), "中文😀.txt");
   EXPECT_FALSE(PathExists(f.P("a.txt")));
@@ -95,8 +95,9 @@ TEST(FileOperations, MoveUpdatesTheFolderCellAndRemembersTheFolder) {
   EXPECT_EQ(f.Run(kFileOpCopy), 1);
   EXPECT_EQ(f.chooserCalls[1], "复制所选择的文件或目录|" + f.P("x"));
   EXPECT_EQ(test::ReadFile(f.P("y/b.txt")), "already here");
-  EXPECT_EQ(f.t.ws.status.Get().find("1 个文件参与执行，失败 1 个\r\n"), 
-            std::string("复制所选择的文件或目录执行完毕\r\n").size());
+  EXPECT_EQ(f.t.ws.status.Get().rfind(
+                "复制所选择的文件或目录执行完毕\r\n1 个文件参与执行，失败 1 个\r\n总耗时 ", 0),
+            0u);
   auto n = f.t.notices.Taken();
   ASSERT_EQ(n.size(), 1u);
   EXPECT_EQ(n[0].title, "操作失败！");

@@ -67,6 +67,22 @@ TEST(Undo, FailedEntryIsReportedAndOthersRestored) {
   EXPECT_TRUE(f.t.ws.record.IsRenameRecordEmpty());
 }
 
+TEST(Undo, AChainOfRenamesComesBackWhole) {
+  TempDir dir;
+  TestWorkspace t;
+  // Numbering from the top renamed 3->4, then 2->3, then 1->2: each name was free in turn.
+  for (const char* n : {"3", "2", "1"}) {
+    int row = t.ws.list.AddFileRow(dir.File(n, n), t.ws.panel.Columns());
+    std::string next = std::to_string(std::stoi(n) + 1);
+    ASSERT_TRUE(RenamePath(dir.path() + "/" + n, dir.path() + "/" + next));
+    t.ws.list.SetCell(row, kColName, next);
+    t.ws.record.RecordNameChange(t.ws.list.IdOfRow(row), n);
+  }
+  EXPECT_EQ(Undo(t.ws), 0);
+  for (const char* n : {"1", "2", "3"}) EXPECT_EQ(test::ReadFile(dir.path() + "/" + n), n);
+  EXPECT_FALSE(PathExists(dir.path() + "/4"));
+}
+
 TEST(Undo, FollowsRowsThroughSortingAndSkipsRemovedRows) {
   RenamedFiles f;
   f.Add("a", "x1");
@@ -102,15 +118,14 @@ TEST(Undo, OnlyTheFirstKindIsUndoneAndTheRecordIsEmptied) {
   int row = t.ws.list.AddFileRow(path, t.ws.panel.Columns());
   RowId id = t.ws.list.IdOfRow(row);
   std::vector<std::string> written;
-  Id3Writers writers{
-      [&](const std::string& p, const Id3v1Tag& tag) {
-        written.push_back("v1 " + tag.field[1] + " " + p);
-        return true;
-      },
-      [&](const std::string& p, const Id3v2Tag& tag) {
-        written.push_back("v2 " + tag.field[1] + " " + p);
-        return true;
-      }};
+  Id3Writers writers{[&](const std::string& p, const Id3v1Tag& tag) {
+                       written.push_back("v1 " + tag.field[1] + " " + p);
+                       return true;
+                     },
+                     [&](const std::string& p, const Id3v2Tag& tag) {
+                       written.push_back("v2 " + tag.field[1] + " " + p);
+                       return true;
+                     }};
   Id3v1Tag v1;
   v1.field[1] = "旧标题";
   Id3v2Tag v2;

@@ -38,7 +38,11 @@ TEST(AppendText, InsertionPoints) {
            Case{gb, kAppendByteOffset, -3, "#" + gb},
            Case{gb, kAppendByteOffset, 99, gb + "#"},
            Case{utf8, kAppendCharOffset, 1, GbToUtf8("中#文")},
-           Case{"\xEF\xBB\xBF" "ab", kAppendHead, 0, "\xEF\xBB\xBF" "#ab"},
+           Case{"\xEF\xBB\xBF"
+                "ab",
+                kAppendHead, 0,
+                "\xEF\xBB\xBF"
+                "#ab"},
            Case{std::string("a\0b\0", 4), kAppendTail, 0, std::string("a\0b\0#", 5)},
            Case{"", kAppendLineEnd, 3, "#"},
        }) {
@@ -93,8 +97,8 @@ TEST(AppendText, RunWritesTextFilesOnly) {
 
 TEST(AppendText, TypeListComesFromTheSettingsAndEmptyingEmpties) {
   Fixture f;
-  ASSERT_TRUE(WriteIniValue(SettingsFilePath(f.t.ws.configFolder), "追加文本", "文本类型",
-                            "html,ini"));
+  ASSERT_TRUE(
+      WriteIniValue(SettingsFilePath(f.t.ws.configFolder), "追加文本", "文本类型", "html,ini"));
   std::string a = f.Add("a.htm", "x");
   std::string b = f.Add("b.INI", "y");
   std::string c = f.Add("c.txt", "z");

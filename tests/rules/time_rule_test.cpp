@@ -50,10 +50,16 @@ TEST(TimeRule, PreviewShowsAllThreeColumns) {
   std::string path = f.Add("a.txt");
   FileTimes before = ReadFileTimes(path);
   f.Block("修改", "2024-05-01", "13", "5", "9", "120");
+  f.Block("创建", "2010-10-10", "", "", "", "");  // a date with empty time texts
   RunRules(f.t.ws, RunMode::Preview);
   EXPECT_EQ(f.t.ws.list.Cell(0, kColModified), "星期三,2024年5月1日13时5分9秒120毫秒");
   EXPECT_EQ(f.t.ws.list.Cell(0, kColAccessed), "星期六,2019年6月15日8时20分33秒444毫秒");
-  EXPECT_EQ(f.t.ws.list.Cell(0, kColCreated), FileTimeText(before.created));
+  CalendarTime created = before.created;  // the time of day stays
+  created.year = 2010;
+  created.month = 10;
+  created.day = 10;
+  created.dayOfWeek = 0;
+  EXPECT_EQ(f.t.ws.list.Cell(0, kColCreated), FileTimeText(created));
   EXPECT_EQ(ReadFileTimes(path).modified, kStart);
   EXPECT_EQ(f.t.ws.task.processed(), 0);
 }
