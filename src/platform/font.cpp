@@ -1,5 +1,7 @@
 #include "platform/font.h"
 
+#include <sys/stat.h>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SFNT_NAMES_H
@@ -70,9 +72,13 @@ std::string WindowsFamilyName(FT_Face face) {
 
 std::string FontFaceName(std::string_view path) {
   FT_Library lib = Library();
-  if (!lib || path.empty() || IsDirectory(path)) return {};
+  if (!lib || path.empty()) return {};
+  std::string disk = ToDiskPath(path);
+  // Only regular files: a pipe or a device could keep the reader waiting.
+  struct stat st {};
+  if (stat(disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
   FT_Face face = nullptr;
-  if (FT_New_Face(lib, ToDiskPath(path).c_str(), 0, &face) != 0) return {};
+  if (FT_New_Face(lib, disk.c_str(), 0, &face) != 0) return {};
   FaceCloser closer{face};
   if (FT_IS_SFNT(face)) {
     std::string name = WindowsFamilyName(face);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/digest.h"
 #include "platform/font.h"
@@ -21,6 +22,11 @@ TEST(DigestTest, Md5TextAndFiles) {
   EXPECT_EQ(Md5OfFile(dir.File("empty")), "0");
   EXPECT_EQ(Md5OfFile(dir.path()), "0");
   EXPECT_EQ(Md5OfFile(dir.path() + "/missing"), "0");
+  // A pipe is never read: it could keep the row waiting for ever.
+  std::string fifo = dir.path() + "/管道";
+  ASSERT_EQ(mkfifo(ToDiskPath(fifo).c_str(), 0600), 0);
+  EXPECT_EQ(Md5OfFile(fifo), "0");
+  EXPECT_EQ(FontFaceName(fifo), "");
 }
 
 TEST(FontTest, FaceNameOfFontFilesOnly) {
