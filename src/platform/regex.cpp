@@ -171,6 +171,37 @@ std::size_t CharsBefore(std::string_view utf8, std::size_t offset) {
   return n;
 }
 
+// Script engines count the Unicode spaces (the ideographic space of Chinese names among them)
+// as \s, while \d and \w stay ASCII; the engine here has no switch for \s alone, so \s and
+// \S are spelled out. Inside a class only \s is (\S there is left as the engine reads it).
+std::string WithScriptSpaces(std::string_view pattern) {
+  static constexpr std::string_view kSpaces =
+      "\\s\\u00a0\\u1680\\u2000-\\u200a\\u2028\\u2029\\u202f\\u205f\\u3000\\ufeff";
+  std::string out;
+  out.reserve(pattern.size());
+  bool inClass = false;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    char c = pattern[i];
+    if (c == '\\' && i + 1 < pattern.size()) {
+      char d = pattern[++i];
+      if (d == 's') {
+        if (inClass) out += kSpaces;
+        else out.append("[").append(kSpaces).append("]");
+      } else if (d == 'S' && !inClass) {
+        out.append("[^").append(kSpaces).append("]");
+      } else {
+        out += c;
+        out += d;
+      }
+      continue;
+    }
+    if (c == '[' && !inClass) inClass = true;
+    else if (c == ']' && inClass) inClass = false;
+    out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 struct RegexWrapper::Impl {
@@ -221,16 +252,28 @@ bool RegexWrapper::Create(std::string_view pattern, bool ignoreCase, bool multil
   }
   pcre2_set_newline(ctx, PCRE2_NEWLINE_ANYCRLF);
   pcre2_set_compile_extra_options(ctx, PCRE2_EXTRA_BAD_ESCAPE_IS_LITERAL);
+  auto compile = [&](const std::string& text, int& code, PCRE2_SIZE& offset) {
+    return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), options, &code,
+                         &offset, ctx);
+  };
   int code = 0;
   PCRE2_SIZE offset = 0;
-  pcre2_code* compiled = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(utf8.data()), utf8.size(),
-                                       options, &code, &offset, ctx);
-  pcre2_compile_context_free(ctx);
+  pcre2_code* compiled = compile(WithScriptSpaces(utf8), code, offset);
   if (!compiled) {
-    impl_->error = ReasonText(code) + "（第 " + std::to_string(CharsBefore(utf8, offset) + 1) +
-                   " 个字符处）";
-    return false;
+    // The position is told in the pattern as the user wrote it.
+    int plainCode = 0;
+    PCRE2_SIZE plainOffset = 0;
+    pcre2_code* plain = compile(utf8, plainCode, plainOffset);
+    if (plain) {
+      pcre2_code_free(plain);
+      impl_->error = ReasonText(code);
+    } else {
+      impl_->error = ReasonText(plainCode) + "（第 " +
+                     std::to_string(CharsBefore(utf8, plainOffset) + 1) + " 个字符处）";
+    }
   }
+  pcre2_compile_context_free(ctx);
+  if (!compiled) return false;
   pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE);  // falls back to the interpreter on failure
   auto re = std::make_shared<Compiled>();
   re->code = compiled;

@@ -53,6 +53,14 @@ TEST(RegexWrapperTest, ReplaceFollowsScriptSyntaxAndSwitches) {
       {"^b", true, true, true, "a\nb", "#", "a\n#"},
       {"\\1(a)", true, false, true, "a", "#", "#"},
       {"[^]", true, false, false, "\n", "#", "#"},
+      // \s takes the Unicode spaces as scripts do, in and out of classes; \S is its opposite.
+      {"\\s+", true, false, true, "第一集　高清 版\t", "#", "第一集#高清#版#"},
+      {"[\\s_]", true, false, true, "a　b_c", "", "abc"},
+      {"\\S+", true, false, true, "甲　乙", "#", "#　#"},
+      {"[\\S]", true, false, true, "a b", "#", "# #"},
+      {"\\\\s", true, false, true, "a\\sb", "#", "a#b"},
+      {"é", true, false, true, "É", "#", "#"},
+      {"ａ", true, false, true, "Ａ", "#", "#"},
       // In the internal text the second byte of 乗 is a backslash, and that of 乤 an "a".
       {"乗", true, false, true, "x乗", "#", "x#"},
       {"a", true, false, true, "乤a", "#", "乤#"},
@@ -105,6 +113,8 @@ TEST(RegexWrapperTest, RejectedPatternLeavesNoEngine) {
   }
   EXPECT_FALSE(re.Create("中(文"));
   EXPECT_EQ(re.ErrorText(), "缺少右括号“)”（第 4 个字符处）");
+  EXPECT_FALSE(re.Create("\\s[a"));  // told where the user wrote it
+  EXPECT_EQ(re.ErrorText(), "缺少右方括号“]”（第 5 个字符处）");
   EXPECT_TRUE(re.Create("a"));
   EXPECT_EQ(re.ErrorText(), "");
 }
