@@ -64,6 +64,12 @@ std::size_t InsertionOffset(std::string_view body, bool utf8, int mode, std::int
 
 }  // namespace
 
+std::string AppendItemPrompt(int item, const std::string& bytesAndCharsText) {
+  if (item == kAppendLineStart || item == kAppendLineEnd) return "请输入行号：";
+  return bytesAndCharsText + "\r\n\r\n请输入" + (item == kAppendByteOffset ? "字节" : "字符") +
+         "位置：";
+}
+
 std::string AppendItemValueControl(int item) {
   return "组合框文本追加位置_项值" + std::to_string(item);
 }
@@ -110,6 +116,10 @@ int AppendTextOperation(RowContext& row) {
     if (ec) return fail("链接的目标不存在");
     path = FromDiskPath(real.string());
   }
+  // Writing goes through a new file renamed over the old one, which a read-only mark would not
+  // stop: the mark is honoured here.
+  int bits = GetAttributes(path);
+  if (bits >= 0 && (bits & kAttrReadOnly)) return fail("只读文件");
   std::string why;
   if (ws.panel.Flag("选择框清空内容")) {
     if (!WriteFileReplacing(path, "", &why)) return fail(why);

@@ -23,6 +23,10 @@ enum AppendPosition : int {
 // The panel control holding the number of items 2 to 5 ("组合框文本追加位置_项值2", ...).
 std::string AppendItemValueControl(int item);
 
+// The question asked for the number of item 2 to 5; items 4 and 5 begin with the text of the
+// edit box 编辑框字节字符.
+std::string AppendItemPrompt(int item, const std::string& bytesAndCharsText);
+
 // True when `extension` occurs in the type list, regardless of case. An empty extension never
 // counts.
 bool IsListedTextType(std::string_view extension, std::string_view typeList);

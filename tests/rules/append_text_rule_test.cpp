@@ -120,6 +120,21 @@ TEST(AppendText, AFileThatCannotBeWrittenIsAFailure) {
   EXPECT_EQ(f.t.ws.task.failures(), 1);
   EXPECT_EQ(f.t.ws.task.failureText().rfind("folder.txt", 0), 0u);
   EXPECT_TRUE(IsDirectory(f.dir.path() + "/folder.txt"));
+
+  // A read-only file keeps its content.
+  f.t.ws.list.SetTicked(row, false);
+  std::string locked = f.Add("locked.txt", "keep");
+  ASSERT_TRUE(SetAttributes(locked, kAttrReadOnly));
+  RunRules(f.t.ws, RunMode::Execute);
+  EXPECT_EQ(f.t.ws.task.failureText(), "locked.txt（只读文件）");
+  EXPECT_EQ(ReadFile(locked), "keep");
+}
+
+TEST(AppendText, ItemPrompts) {
+  EXPECT_EQ(AppendItemPrompt(kAppendLineStart, "说明"), "请输入行号：");
+  EXPECT_EQ(AppendItemPrompt(kAppendLineEnd, "说明"), "请输入行号：");
+  EXPECT_EQ(AppendItemPrompt(kAppendByteOffset, "说明"), "说明\r\n\r\n请输入字节位置：");
+  EXPECT_EQ(AppendItemPrompt(kAppendCharOffset, "说明"), "说明\r\n\r\n请输入字符位置：");
 }
 
 }  // namespace
