@@ -263,6 +263,42 @@ constexpr FieldFrame kFieldFrames[] = {
 };
 
 // Frames the writer makes itself from the fields; old frames of these kinds are replaced.
+// Comments, lyrics and user links may come several to a tag, told apart by a description.
+// The field is the one without a description (the form this program writes); only when there
+// is none is it the first one. Frames with other descriptions (player data such as volume
+// normalisation) are not the field and are kept by the writer.
+bool IsDescribedKind(std::string_view id23) {
+  return id23 == "COMM" || id23 == "USLT" || id23 == "WXXX";
+}
+
+// Whether a comment, lyrics or link payload has an empty description.
+bool HasEmptyDescription(std::string_view id23, std::string_view data) {
+  std::size_t at = id23 == "WXXX" ? 1 : 4;
+  if (data.size() < at) return true;
+  int enc = static_cast<int>(Byte(data, 0));
+  std::size_t end = FindTerminator(data, at, enc);
+  if (end == std::string_view::npos) return data.size() == at;
+  std::string_view desc = data.substr(at, end - at);
+  // A UTF-16 description may be just its byte-order mark.
+  return desc.empty() || (IsWide(enc) && desc.size() == 2 &&
+                          (desc == "\xff\xfe" || desc == "\xfe\xff"));
+}
+
+// Index in `frames` of the frame that gives a field of a described kind; -1 when none.
+template <class PayloadOf>
+int FieldFrameIndex(const std::vector<RawFrame>& frames, std::string_view id,
+                    std::string_view id23, PayloadOf&& payloadOf) {
+  int first = -1;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    if (frames[i].id != id) continue;
+    std::optional<std::string> data = payloadOf(frames[i]);
+    if (!data) continue;
+    if (HasEmptyDescription(id23, *data)) return static_cast<int>(i);
+    if (first < 0) first = static_cast<int>(i);
+  }
+  return first;
+}
+
 bool IsFieldFrame(std::string_view id23) {
   if (id23 == "TDRC") return true;
   for (const FieldFrame& f : kFieldFrames)
@@ -413,6 +449,15 @@ std::string TextFor23(const std::string& id, std::string data) {
   int enc = static_cast<int>(Byte(data, 0));
   if (enc != 2 && enc != 3) return data;
   if (id[0] == 'T') return "\x01" + ToUtf16Strings(enc, std::string_view(data).substr(1));
+  if ((id == "COMM" || id == "USLT") && data.size() >= 4)
+    return "\x01" + data.substr(1, 3) + ToUtf16Strings(enc, std::string_view(data).substr(4));
+  if (id == "WXXX") {
+    std::size_t descEnd = FindTerminator(data, 1, enc);
+    if (descEnd == std::string::npos) return data;
+    std::string desc = DecodeText(enc, std::string_view(data).substr(1, descEnd - 1));
+    return "\x01" + Utf16WithBom(GbToUtf16(desc)) + std::string(2, '\0') +
+           data.substr(descEnd + TerminatorSize(enc));
+  }
   if (id == "APIC") {
     std::size_t mimeEnd = data.find('\0', 1);
     if (mimeEnd == std::string::npos || mimeEnd + 2 > data.size()) return data;
@@ -489,7 +534,15 @@ bool ReadId3v2(std::string_view path, Id3v2Tag& tag) {
   ParseFrames(bytes, parsed);
 
   tag.field[0] = "ID3";
+  auto payloadOf = [&](const RawFrame& f) { return Payload(parsed, f); };
   auto find = [&](std::string_view id) -> std::optional<std::string> {
+    const char* mapped = parsed.major == 2 ? V23IdOf(id) : nullptr;
+    std::string_view id23 = mapped ? std::string_view(mapped) : id;
+    if (IsDescribedKind(id23)) {
+      int i = FieldFrameIndex(parsed.frames, id, id23, payloadOf);
+      if (i < 0) return std::nullopt;
+      return Payload(parsed, parsed.frames[static_cast<std::size_t>(i)]);
+    }
     for (const RawFrame& f : parsed.frames)
       if (f.id == id) {
         if (auto p = Payload(parsed, f)) return p;
@@ -532,9 +585,25 @@ bool WriteId3v2(std::string_view path, const Id3v2Tag& tag) {
   if (ParseHeader(content, old)) {
     if (old.total > content.size()) return false;
     ParseFrames(std::string_view(content).substr(0, old.total), old);
-    for (const RawFrame& f : old.frames) {
+    // The frames that gave the described fields are replaced; other described ones stay.
+    auto payloadOf = [&](const RawFrame& f) { return Payload(old, f); };
+    std::vector<bool> replaced(old.frames.size(), false);
+    for (const FieldFrame& ff : kFieldFrames) {
+      if (!IsDescribedKind(ff.v23)) continue;
+      std::string_view id = old.major == 2 ? ff.v22 : ff.v23;
+      int first = FieldFrameIndex(old.frames, id, ff.v23, payloadOf);
+      for (std::size_t i = 0; i < old.frames.size(); ++i) {
+        if (old.frames[i].id != id) continue;
+        std::optional<std::string> data = Payload(old, old.frames[i]);
+        if (static_cast<int>(i) == first || (data && HasEmptyDescription(ff.v23, *data)))
+          replaced[i] = true;
+      }
+    }
+    for (std::size_t i = 0; i < old.frames.size(); ++i) {
+      const RawFrame& f = old.frames[i];
       std::optional<RawFrame> kept = FrameFor23(old, f);
-      if (!kept || IsFieldFrame(kept->id)) continue;
+      if (!kept || replaced[i]) continue;
+      if (IsFieldFrame(kept->id) && !IsDescribedKind(kept->id)) continue;
       frames += kept->id;
       PutPlain32(frames, static_cast<std::uint32_t>(kept->data.size()));
       frames += static_cast<char>(kept->status);

@@ -249,6 +249,29 @@ TEST(Id3v2, RewriteKeepsOtherFramesAndAudio) {
   EXPECT_EQ(ReadFile(path), file);
 }
 
+TEST(Id3v2, CommentWithoutDescriptionIsTheField) {
+  TempDir dir;
+  std::string norm = F23("COMM", std::string("\0eng", 4) + "iTunNORM" + '\0' + " 0000021C");
+  std::string body = norm + F23("COMM", std::string("\0eng\0", 5) + "real") +
+                     F23("USLT", std::string("\0eng", 4) + "d" + '\0' + "only lyrics");
+  std::string path = dir.File("c.mp3", TagOf(3, body) + kAudio);
+  Id3v2Tag t = Read(path);
+  EXPECT_EQ(t.field[7], "real");
+  EXPECT_EQ(t.field[8], "only lyrics");  // no lyrics without description: the first one
+  t.field[7] = "new";
+  t.field[8] = "新歌词";
+  ASSERT_TRUE(WriteId3v2(path, t));
+  std::string file = ReadFile(path);
+  EXPECT_NE(file.find(norm), std::string::npos);  // player data stays
+  EXPECT_EQ(file.find("real"), std::string::npos);
+  EXPECT_EQ(file.find("only lyrics"), std::string::npos);
+  Id3v2Tag back = Read(path);
+  EXPECT_EQ(back.field[7], "new");
+  EXPECT_EQ(back.field[8], "新歌词");
+  ASSERT_TRUE(WriteId3v2(path, back));
+  EXPECT_EQ(ReadFile(path), file);
+}
+
 TEST(Id3v2, FailuresLeaveTheFileAlone) {
   TempDir dir;
   Id3v2Tag empty;
