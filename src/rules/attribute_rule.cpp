@@ -39,6 +39,10 @@ int AttributeOperation(RowContext& row, int bits) {
   std::string why;
   if (old < 0 || !SetAttributes(row.path, bits, &why)) {
     if (old < 0 && why.empty()) why = "文件不存在";
+    // The write bits may have changed before the file system refused the other bits: keep
+    // what undo needs to put them back.
+    if (old >= 0 && GetAttributes(row.path) != old)
+      row.ws.record.RecordAttributeChange(row.ws.list.IdOfRow(row.row), old);
     row.counters.AddFailure(why.empty() ? row.name : row.name + "（" + why + "）");
     return 0;
   }
