@@ -174,6 +174,20 @@ bool WriteId3v1(std::string_view path, const Id3v1Tag& tag) {
   return ReplaceFileContent(file, content + block);
 }
 
+bool RemoveId3v1(std::string_view path) {
+  std::string file = RegularFileOf(path);
+  std::string tail;
+  off_t size = 0;
+  if (file.empty() || !ReadTail(file, tail, size)) return false;
+  if (tail.size() != kBlockSize || tail.compare(0, 3, "TAG") != 0) return true;
+  if (IsReadOnlyFile(file)) return false;
+  std::string content;
+  if (!ReadWholeFile(file, content) || content.size() != static_cast<std::size_t>(size))
+    return false;
+  content.resize(content.size() - kBlockSize);
+  return ReplaceFileContent(file, content);
+}
+
 Id3v1Block CaptureId3v1Block(std::string_view path) {
   Id3v1Block b;
   std::string file = RegularFileOf(path);

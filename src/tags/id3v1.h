@@ -19,6 +19,10 @@ bool ReadId3v1(std::string_view path, Id3v1Tag& tag);
 // A record read by ReadId3v1 is written back as the same block.
 bool WriteId3v1(std::string_view path, const Id3v1Tag& tag);
 
+// Removes the file's ID3v1 block (undo of a write into a file that had none). True when the
+// file has no block afterwards.
+bool RemoveId3v1(std::string_view path);
+
 // The last 128 bytes of a file and its length, to put an ID3v1 write back exactly.
 struct Id3v1Block {
   bool valid = false;     // the file could be read

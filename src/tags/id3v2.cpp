@@ -511,6 +511,16 @@ std::optional<RawFrame> FrameFor23(const ParsedTag& tag, const RawFrame& f) {
 
 }  // namespace
 
+bool RemoveId3v2(std::string_view path) {
+  std::string file = RegularFileOf(path);
+  std::string content;
+  if (file.empty() || !ReadWholeFile(file, content)) return false;
+  ParsedTag old;
+  if (!ParseHeader(content, old)) return true;
+  if (old.total > content.size() || IsReadOnlyFile(file)) return false;
+  return ReplaceFileContent(file, content.substr(old.total));
+}
+
 std::string FrameText(std::string_view bytes) {
   std::size_t start = bytes.find_first_not_of('\0');
   if (start == std::string_view::npos) return {};

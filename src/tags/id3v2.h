@@ -21,6 +21,10 @@ bool ReadId3v2(std::string_view path, Id3v2Tag& tag);
 // it cannot be written. The file is rewritten through a temporary file renamed over it.
 bool WriteId3v2(std::string_view path, const Id3v2Tag& tag);
 
+// Removes the file's ID3v2 tag, frames and padding included (undo of a write into a file that
+// had none). True when the file has no tag afterwards.
+bool RemoveId3v2(std::string_view path);
+
 // Drops leading zero bytes, then takes the bytes up to the next zero byte (or the end).
 std::string FrameText(std::string_view bytes);
 

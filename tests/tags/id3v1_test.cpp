@@ -169,6 +169,16 @@ TEST(Id3v1, WritesThroughALinkIntoItsTarget) {
   EXPECT_EQ(ReadFile(target).size(), kAudio.size() + 128);
 }
 
+TEST(Id3v1, RemoveCutsOnlyTheBlock) {
+  TempDir dir;
+  std::string path = dir.File("r.mp3", kAudio);
+  ASSERT_TRUE(WriteId3v1(path, Tag("a")));
+  ASSERT_TRUE(RemoveId3v1(path));
+  EXPECT_EQ(ReadFile(path), kAudio);
+  EXPECT_TRUE(RemoveId3v1(path));
+  EXPECT_EQ(ReadFile(path), kAudio);
+}
+
 TEST(Id3v1, CapturedBlockPutsBackAppendAndOverwrite) {
   TempDir dir;
   std::string path = dir.File("c.mp3", kAudio);

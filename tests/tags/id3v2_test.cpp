@@ -309,6 +309,20 @@ TEST(Id3v2, FailuresLeaveTheFileAlone) {
   EXPECT_NE(ReadFile(other).find(F23("TXXX", Latin("a"))), std::string::npos);
 }
 
+TEST(Id3v2, RemoveTakesTheWholeTagAway) {
+  TempDir dir;
+  std::string path = dir.File("r.mp3", kAudio);
+  Id3v2Tag t;
+  t.field[1] = "t";
+  ASSERT_TRUE(WriteId3v2(path, t));
+  ASSERT_TRUE(RemoveId3v2(path));
+  EXPECT_EQ(ReadFile(path), kAudio);
+  EXPECT_TRUE(RemoveId3v2(path));  // nothing to remove
+  EXPECT_EQ(ReadFile(path), kAudio);
+  std::string bad = dir.File("bad.mp3", std::string("ID3\x03\0\0", 6) + Safe32(5000) + kAudio);
+  EXPECT_FALSE(RemoveId3v2(bad));
+}
+
 TEST(Id3v2, FrameText) {
   EXPECT_EQ(FrameText(std::string("\0\0ab\0cd", 7)), "ab");
   EXPECT_EQ(FrameText("abc"), "abc");
