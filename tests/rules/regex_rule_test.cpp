@@ -57,6 +57,23 @@ TEST(RegexRule, RunRenamesMatchesAndLeavesOthers) {
   EXPECT_EQ(f.ws.task.failures(), 0);
 }
 
+TEST(RegexRule, PatternIsTakenAtRunStartReplacementEachRow) {
+  RegexFixture f({"a1.txt", "a2.txt"});
+  f.Options("a", "b");
+  std::unique_ptr<TabRule> rule = TakeRuleSnapshot(f.ws, kTabRegex, RunMode::Preview);
+  ASSERT_TRUE(rule);
+  f.ws.panel.Set("编辑框正则_匹配", "\\d");
+  f.ws.panel.Set("选择框正则_全局匹配", "假");
+  ProcessRow(f.ws, f.ws.task, RunMode::Preview, kTabRegex, 0, *rule);
+  f.ws.panel.Set("编辑框正则_替换", "c");
+  ProcessRow(f.ws, f.ws.task, RunMode::Preview, kTabRegex, 1, *rule);
+  EXPECT_EQ(f.Preview(0), "b1.txt");
+  EXPECT_EQ(f.Preview(1), "c2.txt");
+  f.ws.panel.Set("单选框正则扩展名", "真");
+  ProcessRow(f.ws, f.ws.task, RunMode::Preview, kTabRegex, 1, *rule);
+  EXPECT_EQ(f.Preview(1), "空");  // the extension holds no "a"
+}
+
 TEST(RegexRule, CaretWithEmptyReplacementKeepsEveryName) {
   RegexFixture f({"a.txt", "中文.txt"});
   f.Options("^", "");
