@@ -188,6 +188,10 @@ bool RemoveId3v1(std::string_view path) {
   return ReplaceFileContent(file, content);
 }
 
+bool RestoreId3v1(std::string_view path, const Id3v1Tag& recorded) {
+  return recorded.field[0].empty() ? RemoveId3v1(path) : WriteId3v1(path, recorded);
+}
+
 Id3v1Block CaptureId3v1Block(std::string_view path) {
   Id3v1Block b;
   std::string file = RegularFileOf(path);

@@ -23,6 +23,10 @@ bool WriteId3v1(std::string_view path, const Id3v1Tag& tag);
 // file has no block afterwards.
 bool RemoveId3v1(std::string_view path);
 
+// Puts back a tag recorded by ReadId3v1 before a change (undo): a record of a file that had no
+// block (field 0 empty) removes the block, any other record is written.
+bool RestoreId3v1(std::string_view path, const Id3v1Tag& recorded);
+
 // The last 128 bytes of a file and its length, to put an ID3v1 write back exactly.
 struct Id3v1Block {
   bool valid = false;     // the file could be read

@@ -521,6 +521,10 @@ bool RemoveId3v2(std::string_view path) {
   return ReplaceFileContent(file, content.substr(old.total));
 }
 
+bool RestoreId3v2(std::string_view path, const Id3v2Tag& recorded) {
+  return recorded.field[0].empty() ? RemoveId3v2(path) : WriteId3v2(path, recorded);
+}
+
 std::string FrameText(std::string_view bytes) {
   std::size_t start = bytes.find_first_not_of('\0');
   if (start == std::string_view::npos) return {};

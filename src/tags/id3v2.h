@@ -25,6 +25,10 @@ bool WriteId3v2(std::string_view path, const Id3v2Tag& tag);
 // had none). True when the file has no tag afterwards.
 bool RemoveId3v2(std::string_view path);
 
+// Puts back a tag recorded by ReadId3v2 before a change (undo): a record of a file that had no
+// tag (field 0 empty) removes the tag, any other record is written.
+bool RestoreId3v2(std::string_view path, const Id3v2Tag& recorded);
+
 // Drops leading zero bytes, then takes the bytes up to the next zero byte (or the end).
 std::string FrameText(std::string_view bytes);
 

@@ -177,6 +177,12 @@ TEST(Id3v1, RemoveCutsOnlyTheBlock) {
   EXPECT_EQ(ReadFile(path), kAudio);
   EXPECT_TRUE(RemoveId3v1(path));
   EXPECT_EQ(ReadFile(path), kAudio);
+
+  Id3v1Tag none;
+  EXPECT_FALSE(ReadId3v1(path, none));
+  ASSERT_TRUE(WriteId3v1(path, Tag("a")));
+  ASSERT_TRUE(RestoreId3v1(path, none));
+  EXPECT_EQ(ReadFile(path), kAudio);
 }
 
 TEST(Id3v1, CapturedBlockPutsBackAppendAndOverwrite) {

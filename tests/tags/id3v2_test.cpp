@@ -321,6 +321,20 @@ TEST(Id3v2, RemoveTakesTheWholeTagAway) {
   EXPECT_EQ(ReadFile(path), kAudio);
   std::string bad = dir.File("bad.mp3", std::string("ID3\x03\0\0", 6) + Safe32(5000) + kAudio);
   EXPECT_FALSE(RemoveId3v2(bad));
+
+  // Restoring what a read recorded: no tag before means no tag after.
+  Id3v2Tag none;
+  EXPECT_FALSE(ReadId3v2(path, none));
+  ASSERT_TRUE(WriteId3v2(path, t));
+  ASSERT_TRUE(RestoreId3v2(path, none));
+  EXPECT_EQ(ReadFile(path), kAudio);
+  ASSERT_TRUE(WriteId3v2(path, t));
+  Id3v2Tag recorded = Read(path);
+  Id3v2Tag changed = recorded;
+  changed.field[1] = "changed";
+  ASSERT_TRUE(WriteId3v2(path, changed));
+  ASSERT_TRUE(RestoreId3v2(path, recorded));
+  EXPECT_EQ(Read(path), recorded);
 }
 
 TEST(Id3v2, FrameText) {
