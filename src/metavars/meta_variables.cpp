@@ -94,8 +94,8 @@ int Uniform(int low, int high) {
 }
 
 std::string RandomOf(std::string_view alphabet) {
-  return std::string(1, alphabet[static_cast<std::size_t>(
-                            Uniform(0, static_cast<int>(alphabet.size()) - 1))]);
+  return std::string(
+      1, alphabet[static_cast<std::size_t>(Uniform(0, static_cast<int>(alphabet.size()) - 1))]);
 }
 
 std::string RandomHanzi() {
@@ -206,17 +206,16 @@ std::string Expand(std::string_view input, std::string_view path, const Calendar
   step("[字体名称]", [&] { return FontFaceName(path); });
   step("[随机汉字]", [] { return RandomHanzi(); });
   step("[随机数字]", [] { return RandomOf("0123456789"); });
-  step("[随机字母]", [] { return RandomOf("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"); });
-  step("[随机数字字母]", [] {
-    return RandomOf("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-  });
+  step("[随机字母]",
+       [] { return RandomOf("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"); });
+  step("[随机数字字母]",
+       [] { return RandomOf("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"); });
   step("[随机大写字母]", [] { return RandomOf("ABCDEFGHIJKLMNOPQRSTUVWXYZ"); });
   step("[随机小写字母]", [] { return RandomOf("abcdefghijklmnopqrstuvwxyz"); });
 
   static const CalendarTokens kSystem("系统"), kCreated("创建"), kAccessed("访问"),
       kModified("修改");
-  if (text.MayContain("[系统"))
-    SubstituteCalendar(text, kSystem, now ? *now : LocalNow(), false);
+  if (text.MayContain("[系统")) SubstituteCalendar(text, kSystem, now ? *now : LocalNow(), false);
 
   // The file's times are read only when a time token may be there.
   if (text.MayContain("[创建") || text.MayContain("[访问") || text.MayContain("[修改")) {

@@ -11,9 +11,7 @@
 namespace velnor {
 namespace {
 
-std::string HexUpper(const QByteArray& digest) {
-  return digest.toHex().toUpper().toStdString();
-}
+std::string HexUpper(const QByteArray& digest) { return digest.toHex().toUpper().toStdString(); }
 
 // Only regular files are read: opening a pipe or a device could wait forever or never end.
 bool IsRegularFile(const std::string& diskPath) {
@@ -26,8 +24,7 @@ bool IsRegularFile(const std::string& diskPath) {
 std::string Md5Text(std::string_view bytes) {
   if (bytes.empty()) return "0";
   return HexUpper(QCryptographicHash::hash(
-      QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
-      QCryptographicHash::Md5));
+      QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), QCryptographicHash::Md5));
 }
 
 std::string Md5OfFile(std::string_view path) {

@@ -66,7 +66,8 @@ std::vector<Span> FindAll(const Compiled& re, std::string_view subject) {
     s.end = ov[1] < ov[0] ? ov[0] : ov[1];
     s.groups.resize(re.groups);
     for (std::uint32_t g = 1; g <= re.groups; ++g) {
-      if (static_cast<std::uint32_t>(rc) > g && ov[2 * g] != PCRE2_UNSET && ov[2 * g + 1] >= ov[2 * g])
+      if (static_cast<std::uint32_t>(rc) > g && ov[2 * g] != PCRE2_UNSET &&
+          ov[2 * g + 1] >= ov[2 * g])
         s.groups[g - 1] = std::make_pair(static_cast<std::size_t>(ov[2 * g]),
                                          static_cast<std::size_t>(ov[2 * g + 1]));
     }
@@ -185,8 +186,10 @@ std::string WithScriptSpaces(std::string_view pattern) {
     if (c == '\\' && i + 1 < pattern.size()) {
       char d = pattern[++i];
       if (d == 's') {
-        if (inClass) out += kSpaces;
-        else out.append("[").append(kSpaces).append("]");
+        if (inClass)
+          out += kSpaces;
+        else
+          out.append("[").append(kSpaces).append("]");
       } else if (d == 'S' && !inClass) {
         out.append("[^").append(kSpaces).append("]");
       } else {
@@ -195,8 +198,10 @@ std::string WithScriptSpaces(std::string_view pattern) {
       }
       continue;
     }
-    if (c == '[' && !inClass) inClass = true;
-    else if (c == ']' && inClass) inClass = false;
+    if (c == '[' && !inClass)
+      inClass = true;
+    else if (c == ']' && inClass)
+      inClass = false;
     out += c;
   }
   return out;
@@ -220,8 +225,7 @@ RegexWrapper& RegexWrapper::operator=(const RegexWrapper& other) {
   return *this;
 }
 
-bool RegexWrapper::Create(std::string_view pattern, bool ignoreCase, bool multiline,
-                          bool global) {
+bool RegexWrapper::Create(std::string_view pattern, bool ignoreCase, bool multiline, bool global) {
   impl_->re.reset();
   impl_->matches.reset();
   impl_->count = 0;
@@ -312,15 +316,15 @@ int RegexWrapper::Execute(std::string_view text) {
   if (!impl_->re) return 0;
   std::string subject = GbToUtf8(text);
   std::vector<Span> spans = FindAll(*impl_->re, subject);
-  auto matches =
-      std::make_shared<std::vector<std::pair<std::string, std::vector<std::string>>>>();
+  auto matches = std::make_shared<std::vector<std::pair<std::string, std::vector<std::string>>>>();
   matches->reserve(spans.size());
   for (const Span& s : spans) {
     std::vector<std::string> groups;
     groups.reserve(s.groups.size());
     for (const auto& g : s.groups)
-      groups.push_back(g ? Utf8ToGb(std::string_view(subject).substr(g->first, g->second - g->first))
-                         : std::string());
+      groups.push_back(
+          g ? Utf8ToGb(std::string_view(subject).substr(g->first, g->second - g->first))
+            : std::string());
     matches->emplace_back(Utf8ToGb(std::string_view(subject).substr(s.start, s.end - s.start)),
                           std::move(groups));
   }

@@ -14,7 +14,7 @@ struct InsertOptions {
   int target = 0;          // NameTarget
   bool fromRight = false;  // 组合框插入方向 item 1
   std::int64_t position = 0;
-  bool bytes = false;      // 组合框按字符 item 1
+  bool bytes = false;  // 组合框按字符 item 1
   std::string text;
   bool skipOutside = false;  // 越位则不插入
 };

@@ -16,8 +16,9 @@ using test::U8;
 std::string Disk(const std::string& internal) { return GbToUtf8(internal); }
 
 std::vector<std::string> ReplaceArgs(const TempDir& dir, const char* mode) {
-  return {"--set", U8(u8"编辑框替换源=a"), "--set", U8(u8"编辑框替换标=b"),
-          "--read", Disk(dir.path()), "--tab", "2", mode};
+  return {"--set",  U8(u8"编辑框替换源=a"), "--set", U8(u8"编辑框替换标=b"),
+          "--read", Disk(dir.path()),       "--tab", "2",
+          mode};
 }
 
 TEST(ReplaceCli, PreviewThenExecuteOnRealFiles) {
@@ -57,8 +58,9 @@ TEST(ReplaceCli, RenameOntoAnExistingNameFailsAndKeepsBothFiles) {
 TEST(ReplaceCli, InsertAndRegexTabsRenameNamesInAnyScript) {
   TempDir dir;
   dir.File("第01集 😀.mp4", "video");
-  auto insert = RunCli({"--set", U8(u8"编辑框插入位置=3"), "--set", U8(u8"编辑框插入字符=[扩展名]_"),
-                        "--read", Disk(dir.path()), "--tab", "6", "--execute"});
+  auto insert =
+      RunCli({"--set", U8(u8"编辑框插入位置=3"), "--set", U8(u8"编辑框插入字符=[扩展名]_"),
+              "--read", Disk(dir.path()), "--tab", "6", "--execute"});
   ASSERT_EQ(insert.status, 0) << insert.err;
   EXPECT_EQ(ReadFile(dir.path() + "/第0mp4_1集 😀.mp4"), "video");
 
@@ -75,8 +77,8 @@ TEST(ReplaceCli, InsertAndRegexTabsRenameNamesInAnyScript) {
 TEST(ReplaceCli, RejectedPatternIsReportedAndNothingChanges) {
   TempDir dir;
   dir.File("a1.txt");
-  auto r = RunCli({"--set", U8(u8"编辑框正则_匹配=a(1"), "--read", Disk(dir.path()), "--tab",
-                   "12", "--execute"});
+  auto r = RunCli({"--set", U8(u8"编辑框正则_匹配=a(1"), "--read", Disk(dir.path()), "--tab", "12",
+                   "--execute"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find(U8(u8"balloon\t正则表达式有误\t无法使用正则表达式“a(1”：")),
             std::string::npos)

@@ -76,7 +76,8 @@ TEST(MetaVariablesTest, ClockTokens) {
     CalendarTime now;
     const char* expected;
   };
-  const char* text = "[系统年]-[系统季]-[系统月]-[系统周]-[系统日] [系统时]:[系统分]:[系统秒] [系统星期]";
+  const char* text =
+      "[系统年]-[系统季]-[系统月]-[系统周]-[系统日] [系统时]:[系统分]:[系统秒] [系统星期]";
   const ClockCase cases[] = {
       {Day(2009, 3, 15, 8, 5, 9), "2009-1-3-3-15 8:5:9 7"},
       {Day(2009, 4, 1, 0, 0, 0), "2009-2-4-1-1 0:0:0 3"},
@@ -115,8 +116,9 @@ TEST(MetaVariablesTest, FileTokens) {
   }
 
   // Nothing readable: no failure, the stand-in values.
-  EXPECT_EQ(ExpandMetaVariables("[属性]|[属性(文)]|[大小]|[大小(转)]|[内容摘要]|[字体名称]", missing),
-            "-1||-1|-1 B|0|");
+  EXPECT_EQ(
+      ExpandMetaVariables("[属性]|[属性(文)]|[大小]|[大小(转)]|[内容摘要]|[字体名称]", missing),
+      "-1||-1|-1 B|0|");
 }
 
 TEST(MetaVariablesTest, FileTimeTokensFollowTheirOwnRecord) {
@@ -126,11 +128,12 @@ TEST(MetaVariablesTest, FileTimeTokensFollowTheirOwnRecord) {
   CalendarTime modified = Day(2008, 11, 30, 10, 20, 30, 400);
   ASSERT_TRUE(SetAccessAndWriteTimes(file, &accessed, &modified));
 
-  EXPECT_EQ(ExpandMetaVariables(
-                "[修改年]-[修改季]-[修改月]-[修改周]-[修改日] [修改时]:[修改分]:[修改秒].[修改毫秒] "
-                "[修改星期]",
-                file),
-            "2008-4-11-5-30 10:20:30.400 7");
+  EXPECT_EQ(
+      ExpandMetaVariables(
+          "[修改年]-[修改季]-[修改月]-[修改周]-[修改日] [修改时]:[修改分]:[修改秒].[修改毫秒] "
+          "[修改星期]",
+          file),
+      "2008-4-11-5-30 10:20:30.400 7");
   EXPECT_EQ(ExpandMetaVariables("[访问年]-[访问季]-[访问周] [访问毫秒] [访问星期]", file),
             "2010-1-1 90 1");
   FileTimes times = ReadFileTimes(file);

@@ -132,7 +132,8 @@ TEST(RegexWrapperTest, CopiesMatchIndependentlyAcrossThreads) {
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([&, t] {
       for (int i = 0; i < 500; ++i)
-        if (re.Replace("第" + std::to_string(i) + "集", "<$1>") == "第<" + std::to_string(i) + ">集")
+        if (re.Replace("第" + std::to_string(i) + "集", "<$1>") ==
+            "第<" + std::to_string(i) + ">集")
           ++good[t];
     });
   for (auto& th : threads) th.join();

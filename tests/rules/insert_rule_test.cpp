@@ -63,7 +63,8 @@ TEST(InsertRule, PanelOptionsAndPlaceholders) {
   test::TestWorkspace t;
   test::TempDir dir;
   Workspace& ws = t.ws;
-  for (const char* n : {"abc.txt", "长名字的文件.mp3"}) ws.list.AddFileRow(dir.File(n), ws.panel.Columns());
+  for (const char* n : {"abc.txt", "长名字的文件.mp3"})
+    ws.list.AddFileRow(dir.File(n), ws.panel.Columns());
   ws.list.SetAllChecks(1);
   ws.activeTab = kTabInsert;
   ws.panel.Set("单选框插入主名", "真");

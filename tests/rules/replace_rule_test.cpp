@@ -25,7 +25,7 @@ TEST(ReplaceRule, Table) {
       {"aaa", kTargetWhole, "a", "b", true, 1, "baa"},
       {"aaa", kTargetWhole, "a", "b", true, 5, "bbb"},
       {"aaa", kTargetWhole, "a", "b", true, -3, "bbb"},
-      {"aaaa", kTargetWhole, "aa", "a", true, 0, "aa"},   // replaced text is not searched again
+      {"aaaa", kTargetWhole, "aa", "a", true, 0, "aa"},  // replaced text is not searched again
       {"aa", kTargetWhole, "a", "aa", true, 0, "aaaa"},
       {"a.txt", kTargetExtension, "txt", "", true, 0, "a"},  // no trailing dot
       {"a.txt.txt", kTargetMain, "txt", "md", true, 0, "a.md.txt"},
