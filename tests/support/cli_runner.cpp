@@ -43,10 +43,7 @@ std::vector<std::vector<std::string>> CliResult::Rows() const {
 CliResult RunCli(const std::vector<std::string>& args) {
   CliResult result;
   const char* cli = std::getenv("VELNOR_CLI");
-  if (!cli) {
-    result.err = "VELNOR_CLI is not set";
-    return result;
-  }
+  if (!cli || !*cli) cli = VELNOR_CLI_PATH;
   namespace fs = std::filesystem;
   std::string tmpl = (fs::temp_directory_path() / "velnor-cli-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) return result;

@@ -1,4 +1,4 @@
-// Runs velnor-cli (the binary CTest names in VELNOR_CLI) and captures what it prints.
+// Runs the velnor-cli of this build (or the one VELNOR_CLI names) and captures what it prints.
 #pragma once
 
 #include <string>
