@@ -57,9 +57,9 @@ class TagRule : public TabRule {
     int operation = ReadTagOperation(panel);
     bool useId3v1 = ReadTagUsesId3v1(panel);
     TagsAsRead asRead;
-    TagRuleResult r = ApplyTagRule(row.path, operation, useId3v1, pairs_,
-                                   panel.Get("编辑框标签读出表达式"),
-                                   panel.Flag("选择框交换标签版本"), convert_, copyKind_, &asRead);
+    TagRuleResult r =
+        ApplyTagRule(row.path, operation, useId3v1, pairs_, panel.Get("编辑框标签读出表达式"),
+                     panel.Flag("选择框交换标签版本"), convert_, copyKind_, &asRead);
     if (panel.Flag("选择框启用元变量") && (operation == kTagRead || operation == kTagWrite))
       ExpandTagFields(operation == kTagRead ? 0 : useId3v1 ? 1 : 2, r, row.path);
 
@@ -120,9 +120,8 @@ bool TagFieldEnabled(int field, bool useId3v1) {
 }
 
 TagRuleResult ApplyTagRule(std::string_view path, int operation, bool useId3v1,
-                           const std::vector<TagWritePair>& writePairs,
-                           std::string_view expression, bool interchange,
-                           const ConvertOptions& convertOptions, int copyKind,
+                           const std::vector<TagWritePair>& writePairs, std::string_view expression,
+                           bool interchange, const ConvertOptions& convertOptions, int copyKind,
                            TagsAsRead* asRead) {
   TagRuleResult r;
   bool hasV1 = ReadId3v1(path, r.id3v1);
@@ -136,16 +135,20 @@ TagRuleResult ApplyTagRule(std::string_view path, int operation, bool useId3v1,
   switch (operation) {
     case kTagRead:
       if (interchange) {
-        if (useId3v1) FillEmptyV1(v1, v2);
-        else FillEmptyV2(v2, v1);
+        if (useId3v1)
+          FillEmptyV1(v1, v2);
+        else
+          FillEmptyV2(v2, v1);
       }
       r.name = BuildName(expression, useId3v1, v1, v2);
       break;
     case kTagWrite:
       for (const TagWritePair& p : writePairs) {
         if (p.field < 1 || p.field > 13) continue;
-        if (!useId3v1) V2(v2, p.field) = p.text;
-        else if (int index = Id3v1IndexOfField(p.field)) V1(v1, index) = p.text;
+        if (!useId3v1)
+          V2(v2, p.field) = p.text;
+        else if (int index = Id3v1IndexOfField(p.field))
+          V1(v1, index) = p.text;
       }
       break;
     case kTagConvert: {
@@ -203,8 +206,8 @@ void ExpandTagFields(int mode, TagRuleResult& result, std::string_view fullPath)
   }
 }
 
-std::string TagSummaryText(const Id3v1Tag* id3v1, const Id3v2Tag* id3v2,
-                           std::string_view separator, std::string* lyrics) {
+std::string TagSummaryText(const Id3v1Tag* id3v1, const Id3v2Tag* id3v2, std::string_view separator,
+                           std::string* lyrics) {
   std::string text;
   auto piece = [&](const char* label, const std::string& value) {
     if (value.empty()) return;
@@ -219,14 +222,14 @@ std::string TagSummaryText(const Id3v1Tag* id3v1, const Id3v2Tag* id3v2,
       FillEmptyV2(v2, v1);
       if (lyrics) *lyrics = v2.field[8];
     }
-    static const char* const kLabels[14] = {nullptr, "歌曲:", "歌手:", "原创:", "作曲:",
-                                            "专辑:", "年代:", "注释:", nullptr, "音轨:",
-                                            "流派:", "网址:", "版权:", "编码:"};
+    static const char* const kLabels[14] = {
+        nullptr, "歌曲:", "歌手:", "原创:", "作曲:", "专辑:", "年代:",
+        "注释:", nullptr, "音轨:", "流派:", "网址:", "版权:", "编码:"};
     for (int i = 1; i <= 13; ++i)
       if (kLabels[i]) piece(kLabels[i], v2.field[static_cast<std::size_t>(i)]);
   } else if (id3v1) {
-    static const char* const kLabels[9] = {nullptr, "歌曲:", "歌手:", "专辑:", "年代:",
-                                           "注释:", nullptr, "音轨:", "流派:"};
+    static const char* const kLabels[9] = {
+        nullptr, "歌曲:", "歌手:", "专辑:", "年代:", "注释:", nullptr, "音轨:", "流派:"};
     for (int i = 1; i <= 8; ++i)
       if (kLabels[i]) piece(kLabels[i], id3v1->field[static_cast<std::size_t>(i)]);
   }

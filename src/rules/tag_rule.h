@@ -40,9 +40,8 @@ int Id3v1IndexOfField(int field);
 bool TagFieldEnabled(int field, bool useId3v1);
 
 TagRuleResult ApplyTagRule(std::string_view path, int operation, bool useId3v1,
-                           const std::vector<TagWritePair>& writePairs,
-                           std::string_view expression, bool interchange,
-                           const ConvertOptions& convertOptions, int copyKind,
+                           const std::vector<TagWritePair>& writePairs, std::string_view expression,
+                           bool interchange, const ConvertOptions& convertOptions, int copyKind,
                            TagsAsRead* asRead = nullptr);
 
 // Placeholder expansion: mode 0 the built name, 1 the ID3v1 texts, 2 the ID3v2 texts.

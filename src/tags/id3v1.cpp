@@ -25,8 +25,7 @@ struct TextField {
   std::size_t offset;
   std::size_t length;
 };
-constexpr TextField kTextFields[] = {
-    {1, 3, 30}, {2, 33, 30}, {3, 63, 30}, {4, 93, 4}, {5, 97, 28}};
+constexpr TextField kTextFields[] = {{1, 3, 30}, {2, 33, 30}, {3, 63, 30}, {4, 93, 4}, {5, 97, 28}};
 
 class Fd {
  public:
@@ -71,8 +70,8 @@ bool ReadTail(const std::string& file, std::string& tail, off_t& size) {
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   size = st.st_size;
-  std::size_t n = size < static_cast<off_t>(kBlockSize) ? static_cast<std::size_t>(size)
-                                                         : kBlockSize;
+  std::size_t n =
+      size < static_cast<off_t>(kBlockSize) ? static_cast<std::size_t>(size) : kBlockSize;
   tail.assign(n, '\0');
   return n == 0 || ReadAt(fd.get(), tail.data(), n, size - static_cast<off_t>(n));
 }
@@ -103,6 +102,10 @@ bool MarkerByte(std::string_view text, unsigned char& out) {
 // and as 255 when the list has no such name.
 bool GenreByte(std::string_view text, unsigned char& out) {
   if (text.empty()) return out = 255, true;
+  // The ID3v2 form "(17)" names the same number.
+  if (text.size() > 2 && text.front() == '(' && text.back() == ')' &&
+      StartsWithDigit(text.substr(1)))
+    text = text.substr(1, text.size() - 2);
   if (StartsWithDigit(text)) return NumberByte(text, out);
   int n = Id3v1GenreNumber(text);
   out = static_cast<unsigned char>(n < 0 ? 255 : n);

@@ -29,9 +29,9 @@ bool RestoreId3v1(std::string_view path, const Id3v1Tag& recorded);
 
 // The last 128 bytes of a file and its length, to put an ID3v1 write back exactly.
 struct Id3v1Block {
-  bool valid = false;     // the file could be read
-  long long size = 0;     // file length before the write
-  std::string tail;       // its last 128 bytes (fewer for a short file)
+  bool valid = false;  // the file could be read
+  long long size = 0;  // file length before the write
+  std::string tail;    // its last 128 bytes (fewer for a short file)
 };
 Id3v1Block CaptureId3v1Block(std::string_view path);
 // Undoes a WriteId3v1 made after the capture: the old block is put back or the appended one cut.

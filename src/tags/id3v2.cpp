@@ -28,9 +28,7 @@ constexpr unsigned char kFlagUnsync = 0x80;
 constexpr unsigned char kFlagExtended = 0x40;  // 2.2: compression
 constexpr unsigned char kFlagFooter = 0x10;    // 2.4
 
-std::uint32_t Byte(std::string_view s, std::size_t i) {
-  return static_cast<unsigned char>(s[i]);
-}
+std::uint32_t Byte(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
 std::uint32_t Synchsafe(std::string_view s, std::size_t at) {
   return (Byte(s, at) & 0x7f) << 21 | (Byte(s, at + 1) & 0x7f) << 14 |
          (Byte(s, at + 2) & 0x7f) << 7 | (Byte(s, at + 3) & 0x7f);
@@ -54,8 +52,7 @@ std::string Deunsync(std::string_view data) {
   out.reserve(data.size());
   for (std::size_t i = 0; i < data.size(); ++i) {
     out += data[i];
-    if (static_cast<unsigned char>(data[i]) == 0xff && i + 1 < data.size() && data[i + 1] == 0)
-      ++i;
+    if (static_cast<unsigned char>(data[i]) == 0xff && i + 1 < data.size() && data[i + 1] == 0) ++i;
   }
   return out;
 }
@@ -91,8 +88,10 @@ std::string DecodeText(int enc, std::string_view bytes) {
       bool bigEndian = enc == 2;
       std::size_t i = 0;
       if (enc == 1 && bytes.size() >= 2) {
-        if (Byte(bytes, 0) == 0xff && Byte(bytes, 1) == 0xfe) i = 2;
-        else if (Byte(bytes, 0) == 0xfe && Byte(bytes, 1) == 0xff) i = 2, bigEndian = true;
+        if (Byte(bytes, 0) == 0xff && Byte(bytes, 1) == 0xfe)
+          i = 2;
+        else if (Byte(bytes, 0) == 0xfe && Byte(bytes, 1) == 0xff)
+          i = 2, bigEndian = true;
       }
       std::u16string units;
       for (; i + 1 < bytes.size(); i += 2) {
@@ -201,9 +200,8 @@ void ParseFrames(std::string_view bytes, ParsedTag& tag) {
       std::size_t safe = Synchsafe(view, pos + 4), plain = Plain32(view, pos + 4);
       bool highBits = (Plain32(view, pos + 4) & 0x80808080u) != 0;
       size = safe;
-      if (highBits ||
-          (safe != plain && !PlausibleFrameStart(view, pos + headLen + safe, idLen) &&
-           PlausibleFrameStart(view, pos + headLen + plain, idLen)))
+      if (highBits || (safe != plain && !PlausibleFrameStart(view, pos + headLen + safe, idLen) &&
+                       PlausibleFrameStart(view, pos + headLen + plain, idLen)))
         size = plain;
     }
     if (tag.major > 2) {
@@ -256,8 +254,8 @@ struct FieldFrame {
   const char* v22;
 };
 constexpr FieldFrame kFieldFrames[] = {
-    {1, "TIT2", "TT2"},  {2, "TPE1", "TP1"}, {3, "TOPE", "TOA"}, {4, "TCOM", "TCM"},
-    {5, "TALB", "TAL"},  {6, "TYER", "TYE"}, {7, "COMM", "COM"}, {8, "USLT", "ULT"},
+    {1, "TIT2", "TT2"},  {2, "TPE1", "TP1"},  {3, "TOPE", "TOA"},  {4, "TCOM", "TCM"},
+    {5, "TALB", "TAL"},  {6, "TYER", "TYE"},  {7, "COMM", "COM"},  {8, "USLT", "ULT"},
     {9, "TRCK", "TRK"},  {10, "TCON", "TCO"}, {11, "WXXX", "WXX"}, {12, "TCOP", "TCR"},
     {13, "TENC", "TEN"},
 };
@@ -280,14 +278,14 @@ bool HasEmptyDescription(std::string_view id23, std::string_view data) {
   if (end == std::string_view::npos) return data.size() == at;
   std::string_view desc = data.substr(at, end - at);
   // A UTF-16 description may be just its byte-order mark.
-  return desc.empty() || (IsWide(enc) && desc.size() == 2 &&
-                          (desc == "\xff\xfe" || desc == "\xfe\xff"));
+  return desc.empty() ||
+         (IsWide(enc) && desc.size() == 2 && (desc == "\xff\xfe" || desc == "\xfe\xff"));
 }
 
 // Index in `frames` of the frame that gives a field of a described kind; -1 when none.
 template <class PayloadOf>
-int FieldFrameIndex(const std::vector<RawFrame>& frames, std::string_view id,
-                    std::string_view id23, PayloadOf&& payloadOf) {
+int FieldFrameIndex(const std::vector<RawFrame>& frames, std::string_view id, std::string_view id23,
+                    PayloadOf&& payloadOf) {
   int first = -1;
   for (std::size_t i = 0; i < frames.size(); ++i) {
     if (frames[i].id != id) continue;
@@ -371,8 +369,10 @@ std::string EncodedText(std::string_view text) {
 
 std::string LanguageFrame(std::string_view text) {
   if (NeedsUnicode(text))
-    return std::string("\x01" "chi") + Utf16WithBom(u"") + std::string(2, '\0') +
-           Utf16WithBom(GbToUtf16(text));
+    return std::string(
+               "\x01"
+               "chi") +
+           Utf16WithBom(u"") + std::string(2, '\0') + Utf16WithBom(GbToUtf16(text));
   return std::string(1, '\0') + "chi" + std::string(1, '\0') + std::string(text);
 }
 
@@ -464,7 +464,8 @@ std::string TextFor23(const std::string& id, std::string data) {
     std::size_t descStart = mimeEnd + 2;
     std::size_t descEnd = FindTerminator(data, descStart, enc);
     if (descEnd == std::string::npos) return data;
-    std::string desc = DecodeText(enc, std::string_view(data).substr(descStart, descEnd - descStart));
+    std::string desc =
+        DecodeText(enc, std::string_view(data).substr(descStart, descEnd - descStart));
     return "\x01" + data.substr(1, descStart - 1) + Utf16WithBom(GbToUtf16(desc)) +
            std::string(2, '\0') + data.substr(descEnd + TerminatorSize(enc));
   }
@@ -482,7 +483,9 @@ std::optional<RawFrame> FrameFor23(const ParsedTag& tag, const RawFrame& f) {
     out.data = f.data;
     if (out.id == "APIC" && f.data.size() >= 5) {
       std::string format = AsciiLower(f.data.substr(1, 3));
-      std::string mime = format == "jpg" ? "image/jpeg" : format == "-->" ? "-->" : "image/" + format;
+      std::string mime = format == "jpg"   ? "image/jpeg"
+                         : format == "-->" ? "-->"
+                                           : "image/" + format;
       out.data = f.data.substr(0, 1) + mime + '\0' + f.data.substr(4);
     }
     return out;
@@ -492,8 +495,12 @@ std::optional<RawFrame> FrameFor23(const ParsedTag& tag, const RawFrame& f) {
   out.status = static_cast<unsigned char>((f.status & 0x70) << 1);
   std::string_view data(f.data);
   std::string group, method, length;
-  if (f.format & 0x40) group = std::string(data.substr(0, 1)), data.remove_prefix(std::min<std::size_t>(1, data.size()));
-  if (f.format & 0x04) method = std::string(data.substr(0, 1)), data.remove_prefix(std::min<std::size_t>(1, data.size()));
+  if (f.format & 0x40)
+    group = std::string(data.substr(0, 1)),
+    data.remove_prefix(std::min<std::size_t>(1, data.size()));
+  if (f.format & 0x04)
+    method = std::string(data.substr(0, 1)),
+    data.remove_prefix(std::min<std::size_t>(1, data.size()));
   if (f.format & 0x01) {
     if (data.size() < 4) return std::nullopt;
     PutPlain32(length, Synchsafe(data, 0));

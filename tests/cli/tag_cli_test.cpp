@@ -43,9 +43,9 @@ TEST(TagCli, WriteThenUndoRestoresTheTag) {
   TempDir dir;
   std::string path = TaggedFile(dir, "歌.mp3");
   std::string before = ReadFile(path);
-  auto r = RunCli({"--read", GbToUtf8(dir.path()), "--tab", "9", "--set",
-                   U8(u8"单选框标签写入=真"), "--set", U8(u8"选择框标签1=真"), "--set",
-                   U8(u8"编辑框标签1=新标题"), "--preview"});
+  auto r =
+      RunCli({"--read", GbToUtf8(dir.path()), "--tab", "9", "--set", U8(u8"单选框标签写入=真"),
+              "--set", U8(u8"选择框标签1=真"), "--set", U8(u8"编辑框标签1=新标题"), "--preview"});
   ASSERT_EQ(r.status, 0) << r.err;
   auto rows = r.Rows();
   ASSERT_EQ(rows.size(), 1u);
@@ -53,8 +53,8 @@ TEST(TagCli, WriteThenUndoRestoresTheTag) {
   EXPECT_EQ(ReadFile(path), before);
 
   r = RunCli({"--read", GbToUtf8(dir.path()), "--tab", "9", "--set", U8(u8"单选框标签写入=真"),
-              "--set", U8(u8"选择框标签1=真"), "--set", U8(u8"编辑框标签1=新标题"),
-              "--execute", "--undo"});
+              "--set", U8(u8"选择框标签1=真"), "--set", U8(u8"编辑框标签1=新标题"), "--execute",
+              "--undo"});
   ASSERT_EQ(r.status, 0) << r.err;
   Id3v2Tag t;
   ASSERT_TRUE(ReadId3v2(path, t));
@@ -63,8 +63,7 @@ TEST(TagCli, WriteThenUndoRestoresTheTag) {
 
   // Without the undo the new title stays.
   r = RunCli({"--read", GbToUtf8(dir.path()), "--tab", "9", "--set", U8(u8"单选框标签写入=真"),
-              "--set", U8(u8"选择框标签1=真"), "--set", U8(u8"编辑框标签1=新标题"),
-              "--execute"});
+              "--set", U8(u8"选择框标签1=真"), "--set", U8(u8"编辑框标签1=新标题"), "--execute"});
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_TRUE(ReadId3v2(path, t));
   EXPECT_EQ(t.field[1], "新标题");

@@ -104,8 +104,8 @@ class Id3Interop : public ::testing::Test {
   // Runs the script; its standard output.
   std::string Run(const std::string& args) {
     std::string out = dir_.path() + "/out.txt";
-    std::string cmd = python_ + " " + ToDiskPath(script_) + " " + args + " > " + ToDiskPath(out) +
-                      " 2>&1";
+    std::string cmd =
+        python_ + " " + ToDiskPath(script_) + " " + args + " > " + ToDiskPath(out) + " 2>&1";
     int status = std::system(cmd.c_str());
     std::string text = ReadFile(out);
     EXPECT_EQ(status, 0) << text;

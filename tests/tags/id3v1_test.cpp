@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "tags/id3v1.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/fs.h"
 #include "support/test_support.h"
-#include "tags/id3v1.h"
 
 namespace velnor {
 namespace {
@@ -104,8 +104,8 @@ TEST(Id3v1, NumbersAndGenres) {
     std::string readBack;
   };
   std::vector<Case> cases = {
-      {"0", 0, "0"},       {"146", 146, "146"},    {"150", 150, "150"}, {"Rock", 17, "17"},
-      {"jpop", 146, "146"}, {"Zzz Wave", 255, ""}, {"", 255, ""},
+      {"0", 0, "0"},        {"146", 146, "146"}, {"150", 150, "150"},   {"Rock", 17, "17"},
+      {"jpop", 146, "146"}, {"(17)", 17, "17"},  {"Zzz Wave", 255, ""}, {"", 255, ""},
   };
   TempDir dir;
   for (const Case& c : cases) {

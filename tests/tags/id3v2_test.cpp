@@ -1,9 +1,10 @@
+#include "tags/id3v2.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/fs.h"
 #include "platform/text.h"
 #include "support/test_support.h"
-#include "tags/id3v2.h"
 
 namespace velnor {
 namespace {
@@ -41,7 +42,8 @@ std::string TagOf(int major, const std::string& body, unsigned char flags = 0) {
 std::string Latin(const std::string& text) { return std::string(1, '\0') + text; }
 std::string Utf16Le(const char16_t* text) {
   std::string s = "\x01\xff\xfe";
-  for (const char16_t* p = text; *p; ++p) s += static_cast<char>(*p & 0xff), s += static_cast<char>(*p >> 8);
+  for (const char16_t* p = text; *p; ++p)
+    s += static_cast<char>(*p & 0xff), s += static_cast<char>(*p >> 8);
   return s;
 }
 
@@ -67,8 +69,8 @@ TEST(Id3v2, AllFieldsInTheirOrderAndBack) {
   TempDir dir;
   std::string path = dir.File("all.mp3", kAudio);
   Id3v2Tag t;
-  const char* texts[14] = {"",     "歌名",  "演唱", "原创", "作曲", "专辑",    "2009",
-                           "注释", "歌词\r\n第二行", "12", "17", "http://x/", "版权", "编码"};
+  const char* texts[14] = {"",     "歌名",           "演唱", "原创", "作曲",      "专辑", "2009",
+                           "注释", "歌词\r\n第二行", "12",   "17",   "http://x/", "版权", "编码"};
   for (int i = 1; i < 14; ++i) t.field[i] = texts[i];
   ASSERT_TRUE(WriteId3v2(path, t));
   std::string file = ReadFile(path);
@@ -151,14 +153,25 @@ TEST(Id3v2, TextEncodings) {
   TempDir dir;
   std::string utf8 = std::string("\x03") + GbToUtf8("专辑 ★");
   std::string utf16be = "\x02";
-  for (char16_t c : std::u16string(u"作曲")) utf16be += static_cast<char>(c >> 8), utf16be += static_cast<char>(c & 0xff);
+  for (char16_t c : std::u16string(u"作曲"))
+    utf16be += static_cast<char>(c >> 8), utf16be += static_cast<char>(c & 0xff);
   // A 2.4 tag: frame sizes synchsafe (the lyrics frame is over 127 bytes).
   std::string lyrics(200, 'L');
-  std::string body = F24("TIT2", Utf16Le(u"歌名😀")) + F24("TPE1", Utf16Le(u"A") + std::string("\0\0\xff\xfe" "B\0", 6)) +
+  std::string body = F24("TIT2", Utf16Le(u"歌名😀")) +
+                     F24("TPE1", Utf16Le(u"A") + std::string("\0\0\xff\xfe"
+                                                             "B\0",
+                                                             6)) +
                      F24("TALB", utf8) + F24("TCOM", utf16be) +
                      F24("USLT", std::string("\x03") + "eng" + "\xe2\x98\x85" + '\0' + lyrics) +
-                     F24("COMM", std::string("\x01") + "eng" + std::string("\xff\xfe" "d\0\0\0\xff\xfe" "c\0", 10)) +
-                     F24("WXXX", std::string("\x01\xff\xfe" "d\0\0\0", 7) + "http://u/");
+                     F24("COMM", std::string("\x01") + "eng" +
+                                     std::string("\xff\xfe"
+                                                 "d\0\0\0\xff\xfe"
+                                                 "c\0",
+                                                 10)) +
+                     F24("WXXX", std::string("\x01\xff\xfe"
+                                             "d\0\0\0",
+                                             7) +
+                                     "http://u/");
   std::string path = dir.File("e.mp3", TagOf(4, body) + kAudio);
   Id3v2Tag t = Read(path);
   EXPECT_EQ(t.field[1], "歌名😀");
@@ -200,7 +213,8 @@ TEST(Id3v2, OlderVersionsAndUnsynchronisation) {
   ASSERT_TRUE(WriteId3v2(p22, t));
   std::string file = ReadFile(p22);
   EXPECT_EQ(file[3], '\x03');
-  EXPECT_NE(file.find(F23("APIC", std::string("\0image/png\0\x03\0", 13) + "img")), std::string::npos);
+  EXPECT_NE(file.find(F23("APIC", std::string("\0image/png\0\x03\0", 13) + "img")),
+            std::string::npos);
   EXPECT_EQ(file.substr(file.size() - kAudio.size()), kAudio);
   EXPECT_EQ(Read(p22).field[1], "new");
 
@@ -221,8 +235,8 @@ TEST(Id3v2, RewriteKeepsOtherFramesAndAudio) {
   std::string picture = std::string("\0image/jpeg\0\x03\0", 14) + std::string(5000, '\xd8');
   std::string txxx = F24("TXXX", std::string("\x03") + "k" + '\0' + GbToUtf8("值"));
   std::string body = F24("TIT2", std::string("\x03") + "old") + F24("APIC", picture) + txxx +
-                     F24("COMM", std::string("\0eng\0", 5) + "old comment") + F24("TDRC", Latin("1999")) +
-                     std::string(50, '\0');
+                     F24("COMM", std::string("\0eng\0", 5) + "old comment") +
+                     F24("TDRC", Latin("1999")) + std::string(50, '\0');
   std::string path = dir.File("k.mp3", TagOf(4, body) + kAudio);
   Id3v2Tag t = Read(path);
   EXPECT_EQ(t.field[6], "1999");
@@ -236,7 +250,9 @@ TEST(Id3v2, RewriteKeepsOtherFramesAndAudio) {
   EXPECT_GT(apic, file.find("TIT2"));  // kept frames follow the program's own
   EXPECT_EQ(file.find("old comment"), std::string::npos);
   EXPECT_EQ(file.find("TDRC"), file.rfind("TDRC"));
-  EXPECT_NE(file.find(F23("TXXX", std::string("\x01\xff\xfe" "k\0\0\0\xff\xfe\x3c\x50", 11))),
+  EXPECT_NE(file.find(F23("TXXX", std::string("\x01\xff\xfe"
+                                              "k\0\0\0\xff\xfe\x3c\x50",
+                                              11))),
             std::string::npos);
   EXPECT_EQ(file.substr(file.size() - kAudio.size()), kAudio);
   Id3v2Tag back = Read(path);
@@ -299,7 +315,8 @@ TEST(Id3v2, FailuresLeaveTheFileAlone) {
   EXPECT_FALSE(PathExists(dir.path() + "/none.mp3"));
 
   // A tag without known frames reads as found, with every field empty.
-  std::string other = dir.File("other.mp3", TagOf(3, F23("TXXX", Latin("a")) + std::string(10, '\0')) + kAudio);
+  std::string other =
+      dir.File("other.mp3", TagOf(3, F23("TXXX", Latin("a")) + std::string(10, '\0')) + kAudio);
   Id3v2Tag o = Read(other);
   Id3v2Tag expected;
   expected.field[0] = "ID3";
