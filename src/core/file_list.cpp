@@ -166,6 +166,11 @@ int FileList::AddFileRow(const std::string& path, const ColumnsShown& columns) {
   return AppendRow(std::move(row));
 }
 
+void FileList::Reserve(std::size_t rows) {
+  std::lock_guard lock(mutex_);
+  rows_.reserve(rows);
+}
+
 int FileList::AppendRow(FileRow row) {
   bool wasClean;
   int index;
@@ -174,7 +179,7 @@ int FileList::AppendRow(FileRow row) {
     row.id = nextId_++;
     index = static_cast<int>(rows_.size());
     rows_.push_back(std::move(row));
-    if (indexValid_) index_[rows_.back().id] = index;
+    indexValid_ = false;
     wasClean = !changes_.any();
     MarkStructure();
   }

@@ -92,6 +92,8 @@ class FileList {
 
   // Appends a row for a full path with the column texts of the shown columns.
   int AddFileRow(const std::string& path, const ColumnsShown& columns);
+  // Makes room for `rows` rows in all, so a large filling does not move rows as it grows.
+  void Reserve(std::size_t rows);
   // Appends a ready row (its id is assigned here).
   int AppendRow(FileRow row);
   // Removes every row and forgets the icons (the filling's clear).
@@ -120,7 +122,7 @@ class FileList {
   std::vector<FileRow> rows_;
   int current_ = -1;
   RowId nextId_ = 1;
-  // id -> index, rebuilt lazily after rows were removed or reordered.
+  // id -> index, rebuilt lazily when asked for after rows were added, removed or reordered.
   mutable std::unordered_map<RowId, int> index_;
   mutable bool indexValid_ = true;
 

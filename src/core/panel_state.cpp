@@ -297,6 +297,21 @@ bool PanelState::Set(std::string_view name, std::string_view value) {
   std::function<void(const std::string&)> listener;
   {
     std::lock_guard lock(mutex_);
+    // Boxes that may not be ticked together: ticking one unticks the other.
+    static const std::pair<const char*, const char*> kExclusive[] = {
+        {"选择框拖放_忽略目录", "选择框拖放_忽略文件"},
+    };
+    if (c->kind == K::Check && v == "真") {
+      for (auto [a, b] : kExclusive) {
+        const char* other = c->name == a ? b : c->name == b ? a : nullptr;
+        if (!other) continue;
+        std::string& ov = values_[other];
+        if (ov != "假") {
+          ov = "假";
+          changed.push_back(other);
+        }
+      }
+    }
     if (c->kind == K::Radio && v == "真") {
       for (const ControlSpec& other : ControlTable()) {
         if (other.group != c->group || other.name == c->name) continue;

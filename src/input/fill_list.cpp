@@ -95,6 +95,7 @@ void FillList(Workspace& ws, std::vector<std::string> paths, FillSource source,
                                "", {});
   }
   const ColumnsShown columns = ws.panel.Columns();
+  ws.list.Reserve(ws.list.RowCount() + paths.size());
 
   const std::int64_t start = TaskState::NowMs();
   for (std::size_t i = 0; i < paths.size(); ++i) {

@@ -96,5 +96,15 @@ TEST(PanelState, TellsListenerOfEveryChangedControl) {
   EXPECT_TRUE(changed.empty());
 }
 
+TEST(PanelState, IgnoringFilesAndFoldersExcludeEachOther) {
+  PanelState panel;
+  panel.Set("选择框拖放_忽略目录", "真");
+  panel.Set("选择框拖放_忽略文件", "真");
+  EXPECT_FALSE(panel.Flag("选择框拖放_忽略目录"));
+  EXPECT_TRUE(panel.Flag("选择框拖放_忽略文件"));
+  panel.Set("选择框拖放_忽略文件", "假");
+  EXPECT_FALSE(panel.Flag("选择框拖放_忽略目录"));
+}
+
 }  // namespace
 }  // namespace velnor
