@@ -200,7 +200,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     RunRules(ws, *opt.mode);
     failures = ws.task.failures();
   }
-  if (opt.undo) failures += Undo(ws, {&WriteId3v1, &WriteId3v2});
+  if (opt.undo) failures += Undo(ws, {&RestoreId3v1, &RestoreId3v2});
   PrintRows(ws, out);
   return failures > 0 ? 1 : 0;
 }

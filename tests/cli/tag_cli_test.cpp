@@ -69,6 +69,30 @@ TEST(TagCli, WriteThenUndoRestoresTheTag) {
   EXPECT_EQ(t.field[1], "新标题");
 }
 
+TEST(TagCli, UndoRemovesATagTheRunAdded) {
+  // A file with only one of the two tags gains the other by a write; undo takes it away again.
+  for (const char* version : {"单选框版本1=真", "单选框版本2=真"}) {
+    TempDir dir;
+    std::string path = dir.File("one-tag.mp3", kAudio);
+    if (std::string(version) == "单选框版本1=真") {
+      Id3v2Tag v2;
+      v2.field[1] = "B";
+      ASSERT_TRUE(WriteId3v2(path, v2));
+    } else {
+      Id3v1Tag v1;
+      v1.field[1] = "B";
+      ASSERT_TRUE(WriteId3v1(path, v1));
+    }
+    std::string before = ReadFile(path);
+    auto r = RunCli({"--read", GbToUtf8(dir.path()), "--tab", "9", "--set",
+                     U8(u8"单选框标签写入=真"), "--set", GbToUtf8(version), "--set",
+                     U8(u8"选择框标签1=真"), "--set", U8(u8"编辑框标签1=标题"), "--execute",
+                     "--undo"});
+    ASSERT_EQ(r.status, 0) << version << r.err;
+    EXPECT_EQ(ReadFile(path), before) << version;
+  }
+}
+
 TEST(TagCli, FailedWriteExitsWithOne) {
   TempDir dir;
   std::string path = TaggedFile(dir, "f.mp3");
