@@ -36,16 +36,22 @@ std::string FileList::Cell(int row, int column) const {
   return rows_[row].cells[column];
 }
 
-void FileList::SetCell(int row, int column, std::string text) {
+template <class Change>
+void FileList::ChangeRow(int row, Change&& change) {
   bool wasClean;
   {
     std::lock_guard lock(mutex_);
-    if (!Valid(rows_, row) || column < 0 || column >= kColumnCount) return;
-    rows_[row].cells[column] = std::move(text);
+    if (!Valid(rows_, row)) return;
+    change(rows_[row]);
     wasClean = !changes_.any();
     MarkRow(row);
   }
   Notify(wasClean);
+}
+
+void FileList::SetCell(int row, int column, std::string text) {
+  if (column < 0 || column >= kColumnCount) return;
+  ChangeRow(row, [&](FileRow& r) { r.cells[column] = std::move(text); });
 }
 
 bool FileList::Ticked(int row) const {
@@ -54,15 +60,7 @@ bool FileList::Ticked(int row) const {
 }
 
 void FileList::SetTicked(int row, bool ticked) {
-  bool wasClean;
-  {
-    std::lock_guard lock(mutex_);
-    if (!Valid(rows_, row)) return;
-    rows_[row].ticked = ticked;
-    wasClean = !changes_.any();
-    MarkRow(row);
-  }
-  Notify(wasClean);
+  ChangeRow(row, [&](FileRow& r) { r.ticked = ticked; });
 }
 
 bool FileList::Selected(int row) const {
@@ -71,15 +69,7 @@ bool FileList::Selected(int row) const {
 }
 
 void FileList::SetSelected(int row, bool selected) {
-  bool wasClean;
-  {
-    std::lock_guard lock(mutex_);
-    if (!Valid(rows_, row)) return;
-    rows_[row].selected = selected;
-    wasClean = !changes_.any();
-    MarkRow(row);
-  }
-  Notify(wasClean);
+  ChangeRow(row, [&](FileRow& r) { r.selected = selected; });
 }
 
 std::vector<int> FileList::SelectedRows() const {

@@ -114,6 +114,9 @@ class FileList {
 
  private:
   int IconFor(const std::string& path, bool isFolder);
+  // Changes one row under the lock and notes it for the next TakeChanges.
+  template <class Change>
+  void ChangeRow(int row, Change&& change);
   void MarkRow(int row);
   void MarkStructure();
   void Notify(bool wasClean);
