@@ -13,8 +13,8 @@ namespace {
 
 using K = ControlKind;
 
-std::vector<ControlSpec> BuildControlTable() {
-  std::vector<ControlSpec> t;
+std::vector<ControlDef> BuildControlTable() {
+  std::vector<ControlDef> t;
   auto add = [&](std::string name, K kind, std::string initial = {}, std::string group = {}) {
     t.push_back({std::move(name), kind, std::move(initial), std::move(group)});
   };
@@ -208,14 +208,14 @@ bool IsDateText(std::string_view v) {
 
 }  // namespace
 
-const std::vector<ControlSpec>& ControlTable() {
-  static const std::vector<ControlSpec> table = BuildControlTable();
+const std::vector<ControlDef>& ControlTable() {
+  static const std::vector<ControlDef> table = BuildControlTable();
   return table;
 }
 
 PanelState::PanelState() {
   std::string today = Today();
-  for (const ControlSpec& c : ControlTable()) {
+  for (const ControlDef& c : ControlTable()) {
     std::string v = c.initial;
     if (v.empty()) {
       switch (c.kind) {
@@ -238,10 +238,10 @@ PanelState::PanelState() {
   }
 }
 
-const ControlSpec* PanelState::Find(std::string_view name) const {
-  static const std::map<std::string, const ControlSpec*, std::less<>> index = [] {
-    std::map<std::string, const ControlSpec*, std::less<>> m;
-    for (const ControlSpec& c : ControlTable()) m.emplace(c.name, &c);
+const ControlDef* PanelState::Find(std::string_view name) const {
+  static const std::map<std::string, const ControlDef*, std::less<>> index = [] {
+    std::map<std::string, const ControlDef*, std::less<>> m;
+    for (const ControlDef& c : ControlTable()) m.emplace(c.name, &c);
     return m;
   }();
   auto it = index.find(name);
@@ -262,7 +262,7 @@ std::string PanelState::MenuKey(std::string_view caption) {
 bool PanelState::Has(std::string_view name) const { return Find(name) != nullptr; }
 
 std::string PanelState::Get(std::string_view name) const {
-  const ControlSpec* c = Find(name);
+  const ControlDef* c = Find(name);
   if (!c) return {};
   std::lock_guard lock(mutex_);
   return values_.find(c->name)->second;
@@ -273,7 +273,7 @@ bool PanelState::Flag(std::string_view name) const { return Get(name) == "真"; 
 std::int64_t PanelState::Number(std::string_view name) const { return ToInteger(Get(name)); }
 
 bool PanelState::Set(std::string_view name, std::string_view value) {
-  const ControlSpec* c = Find(name);
+  const ControlDef* c = Find(name);
   if (!c) return false;
   std::string v(value);
   switch (c->kind) {
@@ -313,7 +313,7 @@ bool PanelState::Set(std::string_view name, std::string_view value) {
       }
     }
     if (c->kind == K::Radio && v == "真") {
-      for (const ControlSpec& other : ControlTable()) {
+      for (const ControlDef& other : ControlTable()) {
         if (other.group != c->group || other.name == c->name) continue;
         std::string& ov = values_[other.name];
         if (ov != "假") {

@@ -18,7 +18,7 @@ namespace velnor {
 
 enum class ControlKind { Check, Radio, Combo, Edit, Date, MenuCheck };
 
-struct ControlSpec {
+struct ControlDef {
   std::string name;
   ControlKind kind;
   std::string initial;  // empty: unticked, empty text or item 0 (date boxes: today)
@@ -26,7 +26,7 @@ struct ControlSpec {
 };
 
 // Every control and menu check item the core knows, with its initial value.
-const std::vector<ControlSpec>& ControlTable();
+const std::vector<ControlDef>& ControlTable();
 
 // Menu captions of the column show/hide items, for columns 1 to 8.
 extern const char* const kColumnMenuItems[8];
@@ -51,7 +51,7 @@ class PanelState {
   void SetChangeListener(std::function<void(const std::string&)> listener);
 
  private:
-  const ControlSpec* Find(std::string_view name) const;
+  const ControlDef* Find(std::string_view name) const;
 
   mutable std::mutex mutex_;
   std::map<std::string, std::string, std::less<>> values_;
