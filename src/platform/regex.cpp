@@ -175,16 +175,31 @@ std::size_t CharsBefore(std::string_view utf8, std::size_t offset) {
 // Script engines count the Unicode spaces (the ideographic space of Chinese names among them)
 // as \s, while \d and \w stay ASCII; the engine here has no switch for \s alone, so \s and
 // \S are spelled out. Inside a class only \s is (\S there is left as the engine reads it).
+// Script engines also take a "-" next to a class escape as a plain hyphen ("[\w-.]" is a word
+// character, "-" or "."), where this engine refuses the pattern; such a hyphen is escaped.
 std::string WithScriptSpaces(std::string_view pattern) {
   static constexpr std::string_view kSpaces =
       "\\s\\u00a0\\u1680\\u2000-\\u200a\\u2028\\u2029\\u202f\\u205f\\u3000\\ufeff";
+  auto isClassEscape = [](char d) {
+    return std::string_view("dDwWsS").find(d) != std::string_view::npos;
+  };
   std::string out;
   out.reserve(pattern.size());
   bool inClass = false;
+  bool afterClassEscape = false;  // the last item of the class was \d, \w, \s or an opposite
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     char c = pattern[i];
+    if (inClass && c == '-') {
+      bool beforeClassEscape =
+          i + 2 < pattern.size() && pattern[i + 1] == '\\' && isClassEscape(pattern[i + 2]);
+      out += afterClassEscape || beforeClassEscape ? "\\-" : "-";
+      afterClassEscape = false;
+      continue;
+    }
+    afterClassEscape = false;
     if (c == '\\' && i + 1 < pattern.size()) {
       char d = pattern[++i];
+      if (inClass && isClassEscape(d)) afterClassEscape = true;
       if (d == 's') {
         if (inClass)
           out += kSpaces;

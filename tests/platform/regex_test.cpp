@@ -59,6 +59,11 @@ TEST(RegexWrapperTest, ReplaceFollowsScriptSyntaxAndSwitches) {
       {"\\S+", true, false, true, "甲　乙", "#", "#　#"},
       {"[\\S]", true, false, true, "a b", "#", "# #"},
       {"\\\\s", true, false, true, "a\\sb", "#", "a#b"},
+      // A hyphen beside a class escape is a plain hyphen, as scripts read it.
+      {"[\\w-.]+", true, false, true, "a-b.c 中", "#", "# 中"},
+      {"[.-\\d]", true, false, true, "a-1.b", "", "ab"},
+      {"[\\s-_]", true, false, true, "a b-c_d", "", "abcd"},
+      {"[a-c-]", true, false, true, "a-bd", "", "d"},
       {"é", true, false, true, "É", "#", "#"},
       {"ａ", true, false, true, "Ａ", "#", "#"},
       // In the internal text the second byte of 乗 is a backslash, and that of 乤 an "a".
