@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 
 #include "platform/ini.h"
 
@@ -90,6 +91,17 @@ bool EnsureDirectory(std::string_view folder, std::string* why) {
   return true;
 }
 
+bool IsInsideFolder(std::string_view folder, std::string_view source) {
+  if (!ExaminePath(source).isDirectory) return false;
+  std::error_code ec1, ec2;
+  std::string inner = std::filesystem::weakly_canonical(ToDiskPath(folder), ec1).string();
+  std::string outer = std::filesystem::weakly_canonical(ToDiskPath(source), ec2).string();
+  if (ec1 || ec2 || outer.empty()) return false;
+  if (outer.back() != '/') outer += '/';
+  if (inner.empty() || inner.back() != '/') inner += '/';
+  return inner.starts_with(outer);
+}
+
 std::string FileOperationActionText(int kind) {
   switch (kind) {
     case kFileOpMove:
@@ -159,11 +171,11 @@ int RunFileOperation(Workspace& ws, int kind, const FileOperationDialogs& dialog
     bool ok = false;
     switch (kind) {
       case kFileOpMove:
-        ok = MovePath(path, destination + name);
+        ok = !IsInsideFolder(destination, path) && MovePath(path, destination + name);
         if (ok) ws.list.SetCell(row, kColFolder, destination);
         break;
       case kFileOpCopy:
-        ok = CopyPath(path, destination + name);
+        ok = !IsInsideFolder(destination, path) && CopyPath(path, destination + name);
         break;
       case kFileOpDelete:
         // A folder goes only when it is empty: its content is never thrown away with it.

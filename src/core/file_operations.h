@@ -22,6 +22,10 @@ bool WriteFileTimes(std::string_view path, const FileTimes& times, std::string* 
 // Makes sure a folder and all folders above it exist, creating them from the top down.
 bool EnsureDirectory(std::string_view folder, std::string* why = nullptr);
 
+// True when `source` is a real folder and the existing folder `folder` is that folder or lies
+// inside it (links resolved): copying the folder there would never end.
+bool IsInsideFolder(std::string_view folder, std::string_view source);
+
 enum FileOperationKind : int {
   kFileOpMove = 1,
   kFileOpCopy = 2,

@@ -38,9 +38,11 @@ int PathOperation(RowContext& row) {
     row.counters.AddFailure("无法创建目录【" + target + "】");
     return 0;
   }
+  // A folder never goes into itself (the initial template asks exactly that of a folder row).
+  bool intoItself = IsInsideFolder(target, row.path);
   switch (ws.panel.Number("组合框目录操作")) {
     case kPathCopy:
-      if (!CopyPath(row.path, target + row.name)) {
+      if (intoItself || !CopyPath(row.path, target + row.name)) {
         row.counters.AddFailure("【" + row.name + "】复制到【" + target + "】");
         return 0;
       }
@@ -56,7 +58,7 @@ int PathOperation(RowContext& row) {
       return 1;
     }
     default:
-      if (!MovePath(row.path, target + row.name)) {
+      if (intoItself || !MovePath(row.path, target + row.name)) {
         row.counters.AddFailure("【" + row.name + "】移动到【" + target + "】");
         return 0;
       }

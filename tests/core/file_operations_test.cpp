@@ -233,5 +233,18 @@ TEST(EnsureDirectory, CreatesEveryMissingLevel) {
   EXPECT_EQ(test::ReadFile(dir.path() + "/file"), "x");
 }
 
+TEST(FileOperations, FolderIsNotCopiedIntoItself) {
+  Fixture f;
+  f.dir.File("x/inner.txt", "inner");
+  f.Add("x", true, true);
+  f.chosen = f.dir.Folder("x/sub");
+  for (int kind : {kFileOpCopy, kFileOpMove}) {
+    EXPECT_EQ(f.Run(kind), 1) << kind;
+    EXPECT_FALSE(PathExists(f.P("x/sub/x"))) << kind;
+    EXPECT_EQ(test::ReadFile(f.P("x/inner.txt")), "inner");
+    EXPECT_EQ(f.t.ws.list.FullPath(0), f.P("x"));
+  }
+}
+
 }  // namespace
 }  // namespace velnor

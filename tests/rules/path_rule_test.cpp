@@ -127,5 +127,21 @@ TEST(PathRule, TemplateSortsByExtension) {
   EXPECT_EQ(ReadFile(f.P("sorted/mp3/song.mp3")), "song.mp3");
 }
 
+// The initial template puts a folder row into a folder inside itself.
+TEST(PathRule, FolderIsNeverCopiedOrMovedIntoItself) {
+  Fixture f;
+  f.dir.File("x/inner.txt", "inner");
+  int row = f.t.ws.list.AddFileRow(f.P("x"), f.t.ws.panel.Columns());
+  f.t.ws.list.SetTicked(row, true);
+  for (int op : {kPathCopy, kPathMove}) {
+    f.Set(f.P("x/x"), op);
+    RunRules(f.t.ws, RunMode::Execute);
+    EXPECT_EQ(f.t.ws.task.failures(), 1) << op;
+    EXPECT_EQ(ReadFile(f.P("x/inner.txt")), "inner");
+    EXPECT_FALSE(PathExists(f.P("x/x/x"))) << op;
+    EXPECT_EQ(f.t.ws.list.FullPath(row), f.P("x"));
+  }
+}
+
 }  // namespace
 }  // namespace velnor
