@@ -142,7 +142,8 @@ bool InputFilter::RegexPass(const std::string& name) const {
   if (!regex_ || regex_->Execute(name) == 0) return false;
   std::string m = regex_->MatchValue(1);
   if (options_.regexExact) return m == name;
-  return FindText(name, m, 0, !options_.regexIgnoreCase) != kNotFound;
+  // The match comes from the name, so it occurs there, the empty match included.
+  return m.empty() || FindText(name, m, 0, !options_.regexIgnoreCase) != kNotFound;
 }
 
 std::unique_ptr<InputFilter> CompileInputFilter(const PanelState& panel) {

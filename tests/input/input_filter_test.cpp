@@ -164,6 +164,8 @@ TEST_F(InputFilterTest, RegexWholeOrAnywhere) {
       {"^\\d+$", false, false, "123a", false}, {"\\d+", false, false, "a1", true},
       {"\\d+", true, false, "a1", false},     {"ABC", false, true, "xabc", true},
       {"ABC", false, false, "xabc", false},   {"照片\\d", true, false, "照片7", true},
+      // A first match that is empty still is a match somewhere in the name.
+      {"\\d*", false, false, "abc", true},    {"\\d*", true, false, "abc", false},
   };
   Set("选择框按正则", "真");
   for (const Case& c : cases) {
