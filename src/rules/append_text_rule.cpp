@@ -8,6 +8,7 @@
 #include "platform/ini.h"
 #include "platform/text.h"
 #include "rules/file_name.h"
+#include "tags/file_rewrite.h"
 
 namespace velnor {
 
@@ -122,7 +123,7 @@ int AppendTextOperation(RowContext& row) {
   if (bits >= 0 && (bits & kAttrReadOnly)) return fail("只读文件");
   std::string why;
   if (ws.panel.Flag("选择框清空内容")) {
-    if (!WriteFileReplacing(path, "", &why)) return fail(why);
+    if (!tags_detail::ReplaceFileContent(path, "", &why)) return fail(why);
     return 1;
   }
   std::string content;
@@ -132,7 +133,8 @@ int AppendTextOperation(RowContext& row) {
                        ? ws.panel.Number(AppendItemValueControl(mode))
                        : 0;
   std::string updated = InsertAppendText(content, ws.panel.Get("编辑框追加的文本"), mode, n);
-  if (!WriteFileReplacing(path, updated, &why)) return fail(why);
+  // The new file keeps the stored attribute marks (hidden, system, archive) of the old one.
+  if (!tags_detail::ReplaceFileContent(path, updated, &why)) return fail(why);
   ws.list.SetCell(row.row, kColPreview, "追加完毕");
   return 1;
 }

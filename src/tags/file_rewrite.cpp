@@ -54,10 +54,10 @@ bool IsReadOnlyFile(std::string_view path) {
   return bits < 0 || (bits & kAttrReadOnly) != 0;
 }
 
-bool ReplaceFileContent(const std::string& file, std::string_view data) {
+bool ReplaceFileContent(const std::string& file, std::string_view data, std::string* why) {
   std::string disk = ToDiskPath(file);
   auto attributes = ReadUserAttributes(disk);
-  if (!WriteFileReplacing(file, data)) return false;
+  if (!WriteFileReplacing(file, data, why)) return false;
   for (const auto& [name, value] : attributes)
     ::setxattr(disk.c_str(), name.c_str(), value.data(), value.size(), 0);
   return true;

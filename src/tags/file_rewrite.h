@@ -13,6 +13,6 @@ std::string RegularFileOf(std::string_view path);
 bool IsReadOnlyFile(std::string_view path);
 // Replaces the whole content of `file` through a temporary file renamed over it, keeping its
 // permissions and extended attributes.
-bool ReplaceFileContent(const std::string& file, std::string_view data);
+bool ReplaceFileContent(const std::string& file, std::string_view data, std::string* why = nullptr);
 
 }  // namespace velnor::tags_detail

@@ -130,6 +130,25 @@ TEST(AppendText, AFileThatCannotBeWrittenIsAFailure) {
   EXPECT_EQ(ReadFile(locked), "keep");
 }
 
+// The content is replaced through a new file; the hidden, system and archive marks go with it.
+TEST(AppendText, StoredAttributesSurviveTheRewrite) {
+  Fixture f;
+  std::string a = f.Add("a.txt", "x");
+  std::string b = f.Add("b.txt", "y");
+  const int bits = kAttrHidden | kAttrSystem | kAttrArchive;
+  if (!SetAttributes(a, bits) || !SetAttributes(b, bits))
+    GTEST_SKIP() << "no extended attributes on this file system";
+  f.t.ws.list.SetTicked(1, false);
+  RunRules(f.t.ws, RunMode::Execute);
+  EXPECT_EQ(ReadFile(a), GbToUtf8("追加") + "x");
+  EXPECT_EQ(GetAttributes(a), bits);
+  f.t.ws.list.SetTicked(1, true);
+  f.t.ws.panel.Set("选择框清空内容", "真");
+  RunRules(f.t.ws, RunMode::Execute);
+  EXPECT_EQ(ReadFile(b), "");
+  EXPECT_EQ(GetAttributes(b), bits);
+}
+
 TEST(AppendText, ItemPrompts) {
   EXPECT_EQ(AppendItemPrompt(kAppendLineStart, "说明"), "请输入行号：");
   EXPECT_EQ(AppendItemPrompt(kAppendLineEnd, "说明"), "请输入行号：");
