@@ -1,5 +1,7 @@
 #include "rules/content_rule.h"
 
+#include <sys/stat.h>
+
 #include <vector>
 
 #include "platform/fs.h"
@@ -84,8 +86,12 @@ std::string DecodeTextFile(std::string_view bytes) {
 
 std::string ContentRule(std::string_view path, const ContentOptions& o) {
   if (!ContentTypeAdmitted(FileNameOfPath(path), o.typeList)) return {};
+  // Regular files only (links followed): a pipe would keep the run waiting for a writer and a
+  // device such as /dev/zero would never end.
+  struct stat st {};
+  if (stat(ToDiskPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
   std::string bytes;
-  if (IsDirectory(path) || !ReadWholeFile(path, bytes)) return {};
+  if (!ReadWholeFile(path, bytes)) return {};
   std::string text = DecodeTextFile(bytes);
   std::string name = o.titleMode ? TitleOf(text) : LineOf(text, o.lineNumber, o.skipEmpty);
   // A zero byte would end the name on its way to the disk: the name is what comes before it.

@@ -1,7 +1,9 @@
 #include "rules/content_rule.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include "platform/fs.h"
 #include "platform/ini.h"
 #include "platform/text.h"
 #include "rules/engine.h"
@@ -78,6 +80,18 @@ TEST(ContentRule, LinesAndTitles) {
   o.typeList = "";
   EXPECT_EQ(ContentRule(dir.Folder("folder.txt"), o), "");
   EXPECT_EQ(ContentRule(dir.path() + "/missing.txt", o), "");
+  // A pipe or a device is no text file: opening a pipe would wait for a writer for ever, and
+  // a link to /dev/zero would never end.
+  std::string pipe = dir.path() + "/pipe.txt";
+  ASSERT_EQ(mkfifo(ToDiskPath(pipe).c_str(), 0600), 0);
+  EXPECT_EQ(ContentRule(pipe, o), "");
+  std::string zero = dir.path() + "/zero.txt";
+  ASSERT_TRUE(CreateSymbolicLink("/dev/zero", zero));
+  EXPECT_EQ(ContentRule(zero, o), "");
+  // A link to a text file is read through.
+  std::string link = dir.path() + "/link.txt";
+  ASSERT_TRUE(CreateSymbolicLink(dir.File("target.txt", "Linked"), link));
+  EXPECT_EQ(ContentRule(link, o), "Linked");
 }
 
 TEST(ContentRule, RunTakesTheTypeListFromTheSettingsFile) {
