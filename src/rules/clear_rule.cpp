@@ -1,5 +1,7 @@
 #include "rules/clear_rule.h"
 
+#include <unicode/uchar.h>
+
 #include "platform/chinese.h"
 #include "platform/text.h"
 #include "rules/file_name.h"
@@ -31,9 +33,10 @@ CharClass Classify(std::string_view ch) {
     else if (cp == 0x3000)
       k = 0x20;
     // CJK punctuation (、。《》【】…) has no half-width form here; users clearing full-width
-    // symbols expect it gone with the rest.
+    // symbols expect it gone with the rest. The numerals and marks of that block that belong
+    // to words (〇, 々, 〡…) are no symbols.
     else if (cp >= 0x3001 && cp <= 0x303F)
-      c.fullSymbol = true;
+      c.fullSymbol = (U_GET_GC_MASK(cp) & (U_GC_P_MASK | U_GC_S_MASK)) != 0;
   }
   c.digit = k >= '0' && k <= '9';
   c.upper = k >= 'A' && k <= 'Z';

@@ -59,6 +59,8 @@ TEST(ClearRule, CharacterClasses) {
            Case{"a b　c中", kTargetWhole, HalfSymbols | FullSymbols | FullLetters, "a b　c中"},
            // CJK punctuation counts as full-width symbols.
            Case{"《书名》、第一。【注】", kTargetWhole, FullSymbols, "书名第一注"},
+           // Letters and numerals of that block are no punctuation: 〇 is a zero, 々 repeats.
+           Case{"二〇二三年〔人々〕〡〒", kTargetWhole, FullSymbols, "二〇二三年人々〡"},
            // Any multi-byte character is full-width, emoji included.
            Case{"x" + emoji + "y", kTargetWhole, FullAll, "xy"},
            Case{"x" + emoji + "1", kTargetWhole, HalfDigits, "x" + emoji},
