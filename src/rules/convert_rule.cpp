@@ -157,7 +157,10 @@ std::string ReferencesToText(std::string_view text, const std::string& head,
   std::u16string units;
   auto piece = [&](std::string_view p) {
     p = TrimBlanks(p);
-    if (p.empty() || p.size() > 7) return;
+    if (p.empty()) return;
+    // Leading zeros add nothing to the value; past them, eight digits exceed any code point.
+    while (p.size() > 1 && p.front() == '0') p.remove_prefix(1);
+    if (p.size() > 7) return;
     char32_t v = 0;
     for (char c : p) {
       if (!IsDigit(c)) return;

@@ -104,6 +104,7 @@ TEST(ConvertRule, CodeConversionsBothWays) {
            Case{7, "&#128512;", emoji},          // beyond 0xFFFF: that code point
            Case{7, "&#55357;&#56832;", emoji},   // a surrogate pair joins up
            Case{7, "&#55357;&#97;", "a"},        // an unpaired surrogate is dropped
+           Case{7, "&#000000020013;&#0097;", "中a"},  // leading zeros are no part of the value
            Case{8, std::string("\x2D\x4E", 2), "\xE4\xB8\xAD"},
            Case{9, "\xE4\xB8\xAD" "a", "中a"},
            Case{10, "abc", "a"},
