@@ -111,6 +111,9 @@ std::string IncrementNumberText(std::int64_t n, const IncrementOptions& o) {
 }
 
 std::string IncrementRule(std::string_view name, std::int64_t n, const IncrementOptions& o) {
+  // Both parts kept: the name as it is. Splitting and joining would drop the dot of a name
+  // that ends in one ('a.'), and rename the file.
+  if (o.mainMode == kPartKeep && o.extensionMode == kPartKeep) return std::string(name);
   SplitName parts = SplitFileName(name);
   auto part = [&](int mode, const std::string& oldPart, const std::string& newText) {
     bool numbered = mode == kPartOldNumbered || mode == kPartNewNumbered;

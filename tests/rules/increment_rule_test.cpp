@@ -81,6 +81,7 @@ TEST(IncrementRule, PartsAndJoin) {
            Case{"a.txt", kPartKeep, "", kPartNew, "md", true, "", false, "a.md"},
            Case{"a.txt", kPartKeep, "", kPartNewNumbered, "", false, "", false, "a.01"},
            Case{"a.b.txt", kPartKeep, "", kPartKeep, "", true, "", false, "a.b.txt"},
+           Case{"a.", kPartKeep, "", kPartKeep, "", true, "", false, "a."},  // names may end in "."
            // A kept empty main name keeps its dot: a hidden file stays hidden.
            Case{".profile", kPartKeep, "", kPartKeep, "", true, "", false, ".profile"},
            Case{".profile", kPartKeep, "", kPartNew, "rc", true, "", false, ".rc"},
