@@ -97,6 +97,10 @@ std::vector<std::string> ReadImportPaths(const std::string& file) {
     // Only absolute paths name a file whatever the current folder; a trailing separator of a
     // folder would leave its row without a name.
     while (line.size() > 1 && line.back() == kPathSeparator) line.pop_back();
+    // "." and ".." are no entries of their folder: a row named so would act on the folder
+    // itself or on the one above it.
+    const std::string name = FileNameOfPath(line);
+    if (name == "." || name == "..") line.clear();
     if (IsAbsolutePath(line) && line.size() > 1 && PathExists(line))
       paths.push_back(std::move(line));
     start = end + 1;

@@ -140,7 +140,10 @@ TEST_F(ImportExportTest, ImportReadsUtf8AndKeepsOnlyExistingAbsolutePaths) {
   std::string a = dir.File("中文.txt"), b = dir.File("b.txt");
   std::string folder = dir.Folder("子目录");
   std::string text = "\xEF\xBB\xBF" + GbToUtf8(a) + "\n" + "b.txt\n" + GbToUtf8(b) + "\r\n" +
-                     GbToUtf8(dir.path()) + "/missing.txt\n" + GbToUtf8(folder) + "/\n";
+                     GbToUtf8(dir.path()) + "/missing.txt\n" + GbToUtf8(folder) + "/\n" +
+                     // "." and ".." name no entry of their folder: such a row would stand for
+                     // the folder itself or the one above it.
+                     GbToUtf8(folder) + "/.\n" + GbToUtf8(folder) + "/..\n";
   std::string list = dir.path() + "/utf8.txt";
   ASSERT_TRUE(WriteFileReplacing(list, text));
   EXPECT_EQ(ReadImportPaths(list), (std::vector<std::string>{a, b, folder}));
