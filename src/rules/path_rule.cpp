@@ -34,13 +34,15 @@ int PathOperation(RowContext& row) {
     ws.list.SetCell(row.row, kColPreview, target);
     return 1;
   }
-  if (!EnsureDirectory(target)) {
+  // A folder never goes into itself (the initial template asks exactly that of a folder row),
+  // and no folder is made inside it for the attempt.
+  auto operation = ws.panel.Number("组合框目录操作");
+  bool intoItself = operation != kPathLink && IsInsideFolder(target, row.path);
+  if (!intoItself && !EnsureDirectory(target)) {
     row.counters.AddFailure("无法创建目录【" + target + "】");
     return 0;
   }
-  // A folder never goes into itself (the initial template asks exactly that of a folder row).
-  bool intoItself = IsInsideFolder(target, row.path);
-  switch (ws.panel.Number("组合框目录操作")) {
+  switch (operation) {
     case kPathCopy:
       if (intoItself || !CopyPath(row.path, target + row.name)) {
         row.counters.AddFailure("【" + row.name + "】复制到【" + target + "】");

@@ -138,7 +138,7 @@ TEST(PathRule, FolderIsNeverCopiedOrMovedIntoItself) {
     RunRules(f.t.ws, RunMode::Execute);
     EXPECT_EQ(f.t.ws.task.failures(), 1) << op;
     EXPECT_EQ(ReadFile(f.P("x/inner.txt")), "inner");
-    EXPECT_FALSE(PathExists(f.P("x/x/x"))) << op;
+    EXPECT_FALSE(PathExists(f.P("x/x"))) << op;
     EXPECT_EQ(f.t.ws.list.FullPath(row), f.P("x"));
   }
 }
