@@ -112,7 +112,8 @@ bool GenreByte(std::string_view text, unsigned char& out) {
   return true;
 }
 
-bool BuildBlock(const Id3v1Tag& tag, std::string& block) {
+// `requireText`: a new tag needs some text; undo may put back a block that had none.
+bool BuildBlock(const Id3v1Tag& tag, std::string& block, bool requireText) {
   block.assign(kBlockSize, '\0');
   block.replace(0, 3, "TAG");
   bool anyText = false;
@@ -122,7 +123,7 @@ bool BuildBlock(const Id3v1Tag& tag, std::string& block) {
     block.replace(f.offset, text.size(), text);
     anyText = anyText || !text.empty();
   }
-  if (!anyText) return false;
+  if (requireText && !anyText) return false;
   unsigned char marker = 0, track = 0, genre = 0;
   if (!MarkerByte(tag.field[6], marker) || !NumberByte(tag.field[7], track) ||
       !GenreByte(tag.field[8], genre))
@@ -154,9 +155,11 @@ bool ReadId3v1(std::string_view path, Id3v1Tag& tag) {
   return true;
 }
 
-bool WriteId3v1(std::string_view path, const Id3v1Tag& tag) {
+namespace {
+
+bool WriteBlock(std::string_view path, const Id3v1Tag& tag, bool requireText) {
   std::string block;
-  if (!BuildBlock(tag, block)) return false;
+  if (!BuildBlock(tag, block, requireText)) return false;
   std::string file = RegularFileOf(path);
   if (file.empty() || IsReadOnlyFile(file)) return false;
 
@@ -177,6 +180,12 @@ bool WriteId3v1(std::string_view path, const Id3v1Tag& tag) {
   return ReplaceFileContent(file, content + block);
 }
 
+}  // namespace
+
+bool WriteId3v1(std::string_view path, const Id3v1Tag& tag) {
+  return WriteBlock(path, tag, true);
+}
+
 bool RemoveId3v1(std::string_view path) {
   std::string file = RegularFileOf(path);
   std::string tail;
@@ -192,7 +201,7 @@ bool RemoveId3v1(std::string_view path) {
 }
 
 bool RestoreId3v1(std::string_view path, const Id3v1Tag& recorded) {
-  return recorded.field[0].empty() ? RemoveId3v1(path) : WriteId3v1(path, recorded);
+  return recorded.field[0].empty() ? RemoveId3v1(path) : WriteBlock(path, recorded, false);
 }
 
 Id3v1Block CaptureId3v1Block(std::string_view path) {

@@ -516,6 +516,8 @@ std::optional<RawFrame> FrameFor23(const ParsedTag& tag, const RawFrame& f) {
   return out;
 }
 
+bool WriteTag(std::string_view path, const Id3v2Tag& tag, bool requireFrames);
+
 }  // namespace
 
 bool RemoveId3v2(std::string_view path) {
@@ -529,7 +531,7 @@ bool RemoveId3v2(std::string_view path) {
 }
 
 bool RestoreId3v2(std::string_view path, const Id3v2Tag& recorded) {
-  return recorded.field[0].empty() ? RemoveId3v2(path) : WriteId3v2(path, recorded);
+  return recorded.field[0].empty() ? RemoveId3v2(path) : WriteTag(path, recorded, false);
 }
 
 std::string FrameText(std::string_view bytes) {
@@ -594,7 +596,12 @@ bool ReadId3v2(std::string_view path, Id3v2Tag& tag) {
   return true;
 }
 
-bool WriteId3v2(std::string_view path, const Id3v2Tag& tag) {
+bool WriteId3v2(std::string_view path, const Id3v2Tag& tag) { return WriteTag(path, tag, true); }
+
+namespace {
+
+// `requireFrames`: a new tag needs a frame; undo may put back a tag that had none.
+bool WriteTag(std::string_view path, const Id3v2Tag& tag, bool requireFrames) {
   std::string frames = OwnFrames(tag);
   std::string file = RegularFileOf(path);
   if (file.empty() || IsReadOnlyFile(file)) return false;
@@ -633,7 +640,7 @@ bool WriteId3v2(std::string_view path, const Id3v2Tag& tag) {
     }
     audioStart = old.total;
   }
-  if (frames.empty()) return false;
+  if (requireFrames && frames.empty()) return false;
   std::size_t size = frames.size() + kPadding;
   if (size >= kSynchsafeLimit) return false;
 
@@ -647,5 +654,7 @@ bool WriteId3v2(std::string_view path, const Id3v2Tag& tag) {
   if (out == content) return true;
   return ReplaceFileContent(file, out);
 }
+
+}  // namespace
 
 }  // namespace velnor

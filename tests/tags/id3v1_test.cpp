@@ -139,6 +139,23 @@ TEST(Id3v1, RecordReadIsWrittenBackByteForByte) {
   EXPECT_EQ(ReadFile(path), kAudio + expected);
 }
 
+// Undo puts back a block whose texts were all empty (only a genre, or nothing at all).
+TEST(Id3v1, RestorePutsBackABlockWithoutTexts) {
+  TempDir dir;
+  for (char genre : {'\x11', '\xff'}) {
+    std::string block = "TAG" + std::string(124, '\0') + genre;
+    std::string path = dir.File("empty.mp3", kAudio + block);
+    Id3v1Tag recorded;
+    ASSERT_TRUE(ReadId3v1(path, recorded));
+    Id3v1Tag changed = recorded;
+    changed.field[1] = "X";
+    ASSERT_TRUE(WriteId3v1(path, changed));
+    EXPECT_TRUE(RestoreId3v1(path, recorded));
+    EXPECT_EQ(ReadFile(path), kAudio + block);
+    EXPECT_FALSE(WriteId3v1(path, recorded));  // a write of nothing is still refused
+  }
+}
+
 TEST(Id3v1, FilesWithoutTag) {
   TempDir dir;
   Id3v1Tag t = Tag("keep");

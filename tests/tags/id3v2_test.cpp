@@ -354,6 +354,22 @@ TEST(Id3v2, RemoveTakesTheWholeTagAway) {
   EXPECT_EQ(Read(path), recorded);
 }
 
+// Undo puts back a tag that held no frames (a header and padding only).
+TEST(Id3v2, RestorePutsBackATagWithoutFrames) {
+  TempDir dir;
+  std::string path = dir.File("e.mp3", TagOf(3, std::string(100, '\0')) + kAudio);
+  Id3v2Tag recorded;
+  ASSERT_TRUE(ReadId3v2(path, recorded));
+  Id3v2Tag changed = recorded;
+  changed.field[1] = "t";
+  ASSERT_TRUE(WriteId3v2(path, changed));
+  EXPECT_TRUE(RestoreId3v2(path, recorded));
+  EXPECT_EQ(Read(path), recorded);
+  std::string content = ReadFile(path);
+  EXPECT_EQ(content.substr(content.size() - kAudio.size()), kAudio);
+  EXPECT_FALSE(WriteId3v2(path, recorded));  // a write of nothing is still refused
+}
+
 TEST(Id3v2, FrameText) {
   EXPECT_EQ(FrameText(std::string("\0\0ab\0cd", 7)), "ab");
   EXPECT_EQ(FrameText("abc"), "abc");
