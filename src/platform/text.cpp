@@ -34,13 +34,18 @@ inline unsigned char AsciiFold(unsigned char c) {
 bool MatchesAt(std::string_view hay, std::size_t pos, std::string_view needle, bool cs) {
   if (pos + needle.size() > hay.size()) return false;
   if (cs) return hay.compare(pos, needle.size(), needle) == 0;
-  // Case folding only touches ASCII letters, and a trailing byte of a two-byte character is
-  // compared as it is, because every byte of the needle is walked in step with the hay.
-  for (std::size_t i = 0; i < needle.size(); ++i) {
-    unsigned char a = static_cast<unsigned char>(hay[pos + i]);
-    unsigned char b = static_cast<unsigned char>(needle[i]);
-    if (a == b) continue;
-    if (a >= 0x80 || b >= 0x80 || AsciiFold(a) != AsciiFold(b)) return false;
+  // Only one-byte characters fold; a multi-byte character (whose trailing byte may look like an
+  // ASCII letter) must match exactly. The needle is walked by characters, the hay in step.
+  for (std::size_t i = 0; i < needle.size();) {
+    std::size_t len = CharLengthAt(needle, i);
+    if (len == 1) {
+      unsigned char a = static_cast<unsigned char>(hay[pos + i]);
+      unsigned char b = static_cast<unsigned char>(needle[i]);
+      if (a != b && (a >= 0x80 || AsciiFold(a) != AsciiFold(b))) return false;
+    } else if (hay.compare(pos + i, len, needle.substr(i, len)) != 0) {
+      return false;
+    }
+    i += len;
   }
   return true;
 }

@@ -15,17 +15,18 @@ SplitName SplitFileName(std::string_view name) {
   } else {
     out.main = std::string(name.substr(0, dot));
     out.extension = std::string(name.substr(dot + 1));
+    out.dot = true;
   }
   out.ok = true;
   return out;
 }
 
 std::string JoinFileName(int target, std::string_view result, std::string_view oldMain,
-                         std::string_view oldExtension) {
+                         std::string_view oldExtension, bool oldDot) {
   switch (target) {
     case kTargetMain: {
       std::string out(result);
-      if (!oldExtension.empty()) out.append(".").append(oldExtension);
+      if (!oldExtension.empty() || oldDot) out.append(".").append(oldExtension);
       return out;
     }
     case kTargetExtension: {

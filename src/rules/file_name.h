@@ -13,6 +13,7 @@ struct SplitName {
   std::string main;
   std::string extension;
   bool ok = false;
+  bool dot = false;  // the name has a "." (a Linux name may end with one)
 };
 
 // 'a.b.c' -> 'a.b' + 'c'; 'abc' -> 'abc' + ''; '.ini' -> '' + 'ini'. Text up to the last
@@ -20,9 +21,10 @@ struct SplitName {
 SplitName SplitFileName(std::string_view name);
 
 // target 0: the result; 1: result + "." + old extension (if any); 2: old main name, then "."
-// only when the result is not empty, then the result.
+// only when the result is not empty, then the result. `oldDot` keeps the final "." of a name
+// like 'a.' when only its main name changes, so such a name is not renamed by accident.
 std::string JoinFileName(int target, std::string_view result, std::string_view oldMain,
-                         std::string_view oldExtension);
+                         std::string_view oldExtension, bool oldDot = false);
 
 // The part of `name` that `target` names.
 std::string TargetPart(std::string_view name, int target);
@@ -33,7 +35,7 @@ std::string EditTarget(std::string_view name, int target, Edit&& edit) {
   if (target == kTargetWhole) return edit(std::string(name));
   SplitName parts = SplitFileName(name);
   std::string part = target == kTargetMain ? parts.main : parts.extension;
-  return JoinFileName(target, edit(part), parts.main, parts.extension);
+  return JoinFileName(target, edit(part), parts.main, parts.extension, parts.dot);
 }
 
 }  // namespace velnor

@@ -59,6 +59,9 @@ TEST(Search, NeverMatchesInsideACharacter) {
   EXPECT_EQ(FindText("\x81\x41" "A", "a", 0, false), 2u);
   EXPECT_EQ(ReplaceText("\x81\x41" "a", "A", "b", -1, false), "\x81\x41" "b");
   EXPECT_EQ(ReplaceText("Aaa.txt", "a", "b", -1, false), "bbb.txt");
+  // Ignoring case never folds the trailing byte of a two-byte character: 丄 (81 41) is not 乤 (81 61).
+  EXPECT_EQ(ReplaceText("\x81\x61", "\x81\x41", "x", -1, false), "\x81\x61");
+  EXPECT_EQ(FindText("x\x81\x61" "A", "\x81\x61" "a", 0, false), 1u);
   EXPECT_EQ(ReplaceText("Aaa.txt", "a", "b", 1, true), "Aba.txt");
   EXPECT_EQ(ReplaceText("abc", "", "x"), "abc");
   EXPECT_EQ(FindTextReverse("a.b.c", "."), 3u);

@@ -30,6 +30,10 @@ TEST(FileName, SplitAndJoin) {
   EXPECT_EQ(JoinFileName(kTargetExtension, "md", "read", "txt"), "read.md");
   EXPECT_EQ(JoinFileName(kTargetExtension, "", "read", "txt"), "read");
   EXPECT_EQ(EditTarget("ab.cd", kTargetMain, [](std::string s) { return s + s; }), "abab.cd");
+  // A Linux name may end with a dot; editing its main name keeps it.
+  EXPECT_EQ(EditTarget("ab.", kTargetMain, [](std::string s) { return s + s; }), "abab.");
+  EXPECT_EQ(EditTarget("ab.", kTargetExtension, [](std::string) { return std::string("x"); }),
+            "ab.x");
 }
 
 // Renames by a fixed table; names not in it yield no name.
