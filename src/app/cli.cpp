@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 #include <ostream>
 
@@ -74,12 +75,14 @@ struct Options {
   bool help = false;
 };
 
+// An absolute path without "." and ".." parts: a row named ".." would stand for a parent folder.
 std::string Absolute(const std::string& utf8) {
   std::string path = utf8;
   if (path.empty() || path[0] != '/') {
     char buf[4096];
     if (getcwd(buf, sizeof buf)) path = std::string(buf) + "/" + path;
   }
+  path = std::filesystem::path(path).lexically_normal().string();
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return FromDiskPath(path);
 }

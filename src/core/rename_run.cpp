@@ -17,12 +17,13 @@ std::string RunStatisticsText(RunMode mode, int processed, double elapsedMs) {
 
 namespace {
 
-void RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode) {
+// False when the rule refused to run (it has told the user why).
+bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode) {
   int count = ws.list.RowCount();
-  if (count == 0) return;
+  if (count == 0) return true;
   if (tab == kTabAppendText && mode == RunMode::Preview) {
     ws.notices.TrayBalloon("追加文本", "追加文本不允许预览！", BalloonIcon::Information);
-    return;
+    return true;
   }
   std::unique_ptr<RuleSnapshot> snapshot = engine.TakeRuleSnapshot(ws, tab, mode);
   if (snapshot) {
@@ -33,6 +34,7 @@ void RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode) {
     }
   }
   AutoFitColumns(ws);
+  return snapshot != nullptr;
 }
 
 }  // namespace
@@ -62,7 +64,7 @@ void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode) {
   ws.task.ResetCounters();
   ws.record.ClearRenameRecord();
 
-  RowLoop(ws, engine, ws.activeTab.load(), mode);
+  bool ran = RowLoop(ws, engine, ws.activeTab.load(), mode);
 
   double elapsed = static_cast<double>(TaskState::NowMs() - start);
   int processed = ws.task.processed();
@@ -70,7 +72,8 @@ void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode) {
   std::string failureText = ws.task.failureText();
 
   ws.status.Set(RunStatisticsText(mode, processed, elapsed));
-  ws.notices.TrayBalloon("任务已经完成", ws.status.Get(), BalloonIcon::Information);
+  // A refused rule has shown why; the statistics balloon would replace that notice.
+  if (ran) ws.notices.TrayBalloon("任务已经完成", ws.status.Get(), BalloonIcon::Information);
   if (failures != 0) {
     ws.notices.ShowTipsPopup("操作失败！",
                              "有 " + std::to_string(failures) + " 个项目无法更名！具体请看：\r\n\r\n" +

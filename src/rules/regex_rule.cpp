@@ -17,7 +17,7 @@ std::string RegexRule(std::string_view name, int target, RegexWrapper& expressio
   if (expression.Execute(part) == 0) return {};
   std::string result = expression.Replace(part, replacement);
   if (target == kTargetWhole) return result;
-  return JoinFileName(target, result, parts.main, parts.extension);
+  return JoinFileName(target, result, parts.main, parts.extension, parts.dot);
 }
 
 namespace {

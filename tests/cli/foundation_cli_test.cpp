@@ -60,6 +60,18 @@ TEST(Cli, ColumnsFollowMenuItems) {
   EXPECT_EQ(rows[0][6], "");  // creation time hidden
 }
 
+TEST(Cli, PathsAreNormalised) {
+  TempDir dir;
+  dir.File("sub/a.txt");
+  auto r = RunCli({Disk(dir.path()) + "/sub/../sub/./a.txt", Disk(dir.path()) + "/sub/.."});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto rows = r.Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][1], "a.txt");
+  EXPECT_EQ(rows[0][9], Disk(dir.path()) + "/sub/");
+  EXPECT_EQ(rows[1][1], Disk(FileNameOfPath(dir.path())));
+}
+
 TEST(Cli, BadArgumentsTouchNothing) {
   TempDir dir;
   std::string file = dir.File("a.txt", "x");

@@ -125,6 +125,8 @@ TEST(RenameRun, RefusedSnapshotProcessesNoRow) {
   engine.refuse = true;
   RenameRun(t.ws, engine, RunMode::Execute);
   EXPECT_TRUE(engine.rows.empty());
+  // The rule's own notice is not replaced by a statistics balloon.
+  EXPECT_FALSE(t.notices.Has("balloon", "任务已经完成"));
 }
 
 TEST(RenameRun, PauseHoldsAndStopEndsBetweenRows) {
