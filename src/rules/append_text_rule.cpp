@@ -117,6 +117,9 @@ int AppendTextOperation(RowContext& row) {
     if (ec) return fail("链接的目标不存在");
     path = FromDiskPath(real.string());
   }
+  // Only a regular file has a text: a named pipe or a device would hang the read, and the
+  // rewrite would put a regular file in its place.
+  if (tags_detail::RegularFileOf(path).empty()) return fail("不是普通文件");
   // Writing goes through a new file renamed over the old one, which a read-only mark would not
   // stop: the mark is honoured here.
   int bits = GetAttributes(path);

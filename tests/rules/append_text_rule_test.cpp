@@ -1,6 +1,8 @@
 #include "rules/append_text_rule.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/ini.h"
 #include "platform/text.h"
@@ -147,6 +149,29 @@ TEST(AppendText, StoredAttributesSurviveTheRewrite) {
   RunRules(f.t.ws, RunMode::Execute);
   EXPECT_EQ(ReadFile(b), "");
   EXPECT_EQ(GetAttributes(b), bits);
+}
+
+// A named pipe (or a link to one) is no text file: reading it would wait forever, and emptying
+// it must not put a regular file in its place.
+TEST(AppendText, SpecialFilesAreFailuresAndStayAsTheyAre) {
+  Fixture f;
+  std::string pipe = f.dir.path() + "/p.txt";
+  ASSERT_EQ(::mkfifo(ToDiskPath(pipe).c_str(), 0644), 0);
+  ASSERT_EQ(::symlink(ToDiskPath(pipe).c_str(), ToDiskPath(f.dir.path() + "/l.txt").c_str()), 0);
+  for (const char* name : {"p.txt", "l.txt"}) {
+    int row = f.t.ws.list.AddFileRow(f.dir.path() + "/" + name, f.t.ws.panel.Columns());
+    f.t.ws.list.SetTicked(row, true);
+  }
+  for (const char* clear : {"假", "真"}) {
+    f.t.ws.panel.Set("选择框清空内容", clear);
+    RunRules(f.t.ws, RunMode::Execute);
+    EXPECT_EQ(f.t.ws.task.processed(), 2);
+    EXPECT_EQ(f.t.ws.task.failures(), 2);
+    EXPECT_EQ(f.t.ws.task.failureText(), "p.txt（不是普通文件）\r\nl.txt（不是普通文件）");
+    struct stat st {};
+    ASSERT_EQ(::lstat(ToDiskPath(pipe).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  }
 }
 
 TEST(AppendText, ItemPrompts) {
