@@ -179,6 +179,14 @@ TEST(AppendText, ItemPrompts) {
   EXPECT_EQ(AppendItemPrompt(kAppendLineEnd, "说明"), "请输入行号：");
   EXPECT_EQ(AppendItemPrompt(kAppendByteOffset, "说明"), "说明\r\n\r\n请输入字节位置：");
   EXPECT_EQ(AppendItemPrompt(kAppendCharOffset, "说明"), "说明\r\n\r\n请输入字符位置：");
+  // The explanation comes from its edit box.
+  TestWorkspace t;
+  EXPECT_EQ(AppendItemPrompt(kAppendByteOffset, t.ws.panel.Get("编辑框字节字符")),
+            "首先我们需要知道的是，字节和字符的区别。\r\n字节是依据字符的存储尺寸而言的，一般半角字符"
+            "都是按字节计算的，一个半角字符等于 1 字节，如英文的a、b、c和阿拉伯数字1、2、3，而汉字和"
+            "一些特殊符号都是全角字符，一个全角字符等于 2 字节；\r\n而字符则是依据字符的纯粹数量而言"
+            "的，有多少个字符就有多少个字符长度，不管是全角还是半角，英文还是中文，抑或其他字符。\r\n\r\n"
+            "请输入字节位置：");
 }
 
 }  // namespace
