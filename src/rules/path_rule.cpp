@@ -18,7 +18,9 @@ class PathRule : public TabRule {
 
 std::string TargetFolderFor(const std::string& folderTemplate, const std::string& path) {
   std::string folder = ExpandMetaVariables(folderTemplate, path);
-  if (folder.empty() || folder.back() != kPathSeparator) folder += kPathSeparator;
+  // Nothing is no folder (a lone separator would be the root here).
+  if (folder.empty()) return {};
+  if (folder.back() != kPathSeparator) folder += kPathSeparator;
   return folder;
 }
 

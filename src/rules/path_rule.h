@@ -11,7 +11,8 @@ namespace velnor {
 // Operation of 组合框目录操作.
 enum PathOperationKind : int { kPathMove = 0, kPathCopy = 1, kPathLink = 2 };
 
-// The template expanded against the row's path, with a trailing separator.
+// The template expanded against the row's path, with a trailing separator; empty when the
+// expansion is empty.
 std::string TargetFolderFor(const std::string& folderTemplate, const std::string& path);
 
 // Reads the template and the operation from the panel. A target that is not an absolute path

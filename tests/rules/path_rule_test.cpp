@@ -44,13 +44,16 @@ TEST(PathRule, RelativeTemplateIsRefusedAndNotCounted) {
   Fixture f;
   f.Add("a.txt");
   f.Add("b.txt");
-  f.Set("backup", kPathMove);
-  for (RunMode mode : {RunMode::Preview, RunMode::Execute}) {
-    RunRules(f.t.ws, mode);
-    for (int r = 0; r < 2; ++r)
-      EXPECT_EQ(f.t.ws.list.Cell(r, kColPreview), "无效的目录格式，无法预览或更名");
-    EXPECT_EQ(f.t.ws.task.processed(), 0);
-    EXPECT_EQ(f.t.ws.task.failures(), 0);
+  // An empty template is no folder either: it must not become the root.
+  for (const char* folderTemplate : {"backup", ""}) {
+    for (RunMode mode : {RunMode::Preview, RunMode::Execute}) {
+      f.Set(folderTemplate, kPathMove);
+      RunRules(f.t.ws, mode);
+      for (int r = 0; r < 2; ++r)
+        EXPECT_EQ(f.t.ws.list.Cell(r, kColPreview), "无效的目录格式，无法预览或更名");
+      EXPECT_EQ(f.t.ws.task.processed(), 0);
+      EXPECT_EQ(f.t.ws.task.failures(), 0);
+    }
   }
   EXPECT_EQ(ReadFile(f.P("a.txt")), "a.txt");
   EXPECT_FALSE(PathExists(f.P("backup")));
