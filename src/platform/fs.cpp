@@ -75,13 +75,16 @@ bool ToTimespec(const CalendarTime& c, timespec& out) {
 }
 
 bool CopyFileData(const std::string& from, const std::string& to, std::string* why) {
-  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so a pipe or device cannot hold the copy; only regular files are copied.
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in < 0) return SetWhy(why, errno), false;
   struct stat st {};
-  if (fstat(in, &st) != 0) {
-    int e = errno;
+  bool examined = fstat(in, &st) == 0;
+  if (!examined || !S_ISREG(st.st_mode)) {
+    int e = examined ? 0 : errno;
     ::close(in);
-    return SetWhy(why, e), false;
+    if (why) *why = e ? ErrorText(e) : "不是普通文件";
+    return false;
   }
   // A temporary name in the target folder, renamed into place only when complete.
   std::string folder = to.substr(0, to.find_last_of('/') + 1);

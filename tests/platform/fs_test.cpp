@@ -94,6 +94,16 @@ TEST(FileOperations, CopyMoveAndDeleteKeepEverything) {
   EXPECT_FALSE(PathExists(empty));
 }
 
+TEST(FileOperations, SpecialFilesAreNotCopied) {
+  TempDir dir;
+  std::string fifo = dir.path() + "/pipe.txt";
+  ASSERT_EQ(mkfifo(ToDiskPath(fifo).c_str(), 0644), 0);
+  std::string why;
+  EXPECT_FALSE(CopyPath(fifo, dir.path() + "/copy.txt", &why));  // returns at once
+  EXPECT_EQ(why, "不是普通文件");
+  EXPECT_FALSE(PathExists(dir.path() + "/copy.txt"));
+}
+
 TEST(FileOperations, ListsFilesAndFoldersByName) {
   TempDir dir;
   dir.File("a.txt");
