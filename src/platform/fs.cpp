@@ -270,29 +270,39 @@ bool SetAttributes(std::string_view path, int bits, std::string* why) {
   if (stat(disk.c_str(), &st) != 0) return SetWhy(why, errno), false;
   mode_t mode = st.st_mode & 07777;
   mode_t wanted = (bits & kAttrReadOnly) ? (mode & ~mode_t(0222)) : (mode | S_IWUSR);
-  if (wanted != mode && chmod(disk.c_str(), wanted) != 0) return SetWhy(why, errno), false;
 
   // Hidden by a leading dot needs no stored bit; anything else is stored.
   std::string name = NameOf(disk);
   int storedWanted = bits & kStoredBits;
   if (!name.empty() && name[0] == '.') storedWanted &= ~kAttrHidden;
   int storedNow = std::max(ReadStoredBits(disk), 0) & kStoredBits;
-  if (storedWanted == storedNow) return true;
-  if (storedWanted == 0) {
-    if (lremovexattr(disk.c_str(), kDosAttributeName) != 0 && errno != ENODATA)
-      return SetWhy(why, errno), false;
-    return true;
-  }
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%x", storedWanted);
-  if (lsetxattr(disk.c_str(), kDosAttributeName, text, std::strlen(text), 0) != 0) {
-    int e = errno;
-    if (why) {
-      *why = (e == ENOTSUP || e == EPERM) ? "该文件系统不能保存隐藏、系统或存档属性"
-                                          : ErrorText(e);
+  if (storedWanted != storedNow) {
+    // Writing the extended attribute needs a writable file, so the stored bits go first while
+    // it is writable, and the read-only bit last; a refusal leaves the file as it was.
+    bool lifted = !(mode & S_IWUSR);
+    if (lifted && chmod(disk.c_str(), mode | S_IWUSR) != 0) return SetWhy(why, errno), false;
+    int rc;
+    if (storedWanted == 0) {
+      rc = lremovexattr(disk.c_str(), kDosAttributeName);
+      if (rc != 0 && errno == ENODATA) rc = 0;
+    } else {
+      char text[16];
+      std::snprintf(text, sizeof text, "0x%x", storedWanted);
+      rc = lsetxattr(disk.c_str(), kDosAttributeName, text, std::strlen(text), 0);
     }
-    return false;
+    if (rc != 0) {
+      int e = errno;
+      if (lifted) chmod(disk.c_str(), mode);
+      if (why) {
+        *why = storedWanted != 0 && (e == ENOTSUP || e == EPERM)
+                   ? "该文件系统不能保存隐藏、系统或存档属性"
+                   : ErrorText(e);
+      }
+      return false;
+    }
+    if (lifted) mode |= S_IWUSR;
   }
+  if (wanted != mode && chmod(disk.c_str(), wanted) != 0) return SetWhy(why, errno), false;
   return true;
 }
 
@@ -479,6 +489,15 @@ bool ReadWholeFile(std::string_view path, std::string& out) {
 
 bool WriteFileReplacing(std::string_view path, std::string_view data, std::string* why) {
   std::string disk = ToDiskPath(path);
+  // Through a link to the file it names: renaming over the link would replace the link itself
+  // and leave the file it points to unchanged.
+  struct stat lst {};
+  if (lstat(disk.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    if (char* resolved = realpath(disk.c_str(), nullptr)) {
+      disk = resolved;
+      std::free(resolved);
+    }
+  }
   std::string folder = disk.substr(0, disk.find_last_of('/') + 1);
   std::string tmpl = folder + ".velnor-write-XXXXXX";
   int fd = mkostemp(tmpl.data(), O_CLOEXEC);

@@ -65,7 +65,8 @@ std::string ReadIniValue(std::string_view path, std::string_view section, std::s
 bool WriteIniValue(std::string_view path, std::string_view section, std::string_view key,
                    std::string_view value) {
   std::string text;
-  ReadWholeFile(path, text);
+  // A settings file that exists but cannot be read would be replaced by this one key.
+  if (!ReadWholeFile(path, text) && PathExists(path)) return false;
   std::vector<std::string_view> lines = Lines(text);
   std::string entry = std::string(key) + "=" + std::string(value) + "\r";
   std::string out;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <ctime>
+#include <functional>
 
 #include "platform/file_text.h"
 #include "platform/fs.h"
+#include "platform/ini.h"
 #include "platform/text.h"
 #include "support/test_support.h"
 
@@ -13,6 +17,23 @@ namespace {
 
 using test::ReadFile;
 using test::TempDir;
+
+// Runs `body` as an ordinary user owning `paths`: root passes every permission check, which
+// would hide what a user of the program meets.
+bool AsOrdinaryUser(const std::vector<std::string>& paths, const std::function<bool()>& body) {
+  if (geteuid() != 0) return body();
+  constexpr uid_t kNobody = 65534;
+  for (const std::string& p : paths)
+    if (lchown(ToDiskPath(p).c_str(), kNobody, kNobody) != 0) return false;
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+    _exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 TEST(PathHelpers, SplitSlashPaths) {
   struct Case {
@@ -104,6 +125,20 @@ TEST(FileOperations, SpecialFilesAreNotCopied) {
   EXPECT_FALSE(PathExists(dir.path() + "/copy.txt"));
 }
 
+TEST(FileOperations, WholeFileWritesKeepLinksAndUnreadableSettings) {
+  TempDir dir;
+  std::string real = dir.File("real.ini", "old"), link = dir.path() + "/link.ini";
+  ASSERT_TRUE(CreateSymbolicLink(real, link));
+  ASSERT_TRUE(WriteFileReplacing(link, "new"));
+  EXPECT_EQ(ReadLinkTarget(link), real);
+  EXPECT_EQ(ReadFile(real), "new");
+  // A settings file that cannot be read is left alone rather than rewritten with one key.
+  std::string ini = dir.File("s.ini", "[a]\r\nx=1\r\ny=2\r\n");
+  ASSERT_EQ(chmod(ToDiskPath(ini).c_str(), 0200), 0);
+  EXPECT_FALSE(AsOrdinaryUser({dir.path(), ini}, [&] { return WriteIniValue(ini, "a", "z", "3"); }));
+  EXPECT_EQ(ReadFile(ini), "[a]\r\nx=1\r\ny=2\r\n");
+}
+
 TEST(FileOperations, ListsFilesAndFoldersByName) {
   TempDir dir;
   dir.File("a.txt");
@@ -147,6 +182,21 @@ TEST(Attributes, ReadOnlyHiddenAndFolder) {
   } else {
     EXPECT_FALSE(why.empty());
   }
+}
+
+TEST(Attributes, StoredBitsBesideReadOnlyForAnOrdinaryUser) {
+  TempDir dir;
+  std::string f = dir.File("f.txt");
+  std::vector<std::string> owned{dir.path(), f};
+  auto set = [&](int bits) { return AsOrdinaryUser(owned, [&] { return SetAttributes(f, bits); }); };
+  if (!SetAttributes(f, kAttrArchive)) GTEST_SKIP() << "no extended attributes here";
+  ASSERT_TRUE(SetAttributes(f, 0));
+  EXPECT_TRUE(set(kAttrReadOnly | kAttrArchive));
+  EXPECT_EQ(GetAttributes(f), kAttrReadOnly | kAttrArchive);
+  EXPECT_TRUE(set(kAttrReadOnly | kAttrSystem));  // still read-only, other stored bits
+  EXPECT_EQ(GetAttributes(f), kAttrReadOnly | kAttrSystem);
+  EXPECT_TRUE(set(0));
+  EXPECT_EQ(GetAttributes(f), 0);
 }
 
 TEST(Times, RealTimesForFoldersAndReadOnlyFilesInLocalTime) {
