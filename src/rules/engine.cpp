@@ -8,8 +8,12 @@ namespace velnor {
 
 int ProcessRow(Workspace& ws, TaskState& counters, RunMode mode, int tab, int row,
                TabRule& rule) {
-  RowContext ctx{ws, counters, mode, tab, row, ws.list.Cell(row, kColName),
-                 ws.list.Cell(row, kColFolder), {}};
+  // One read of the row, and its identity rather than its index for the writes: the window may
+  // sort the list or remove a row while the rule works, and the new name must not land in (or
+  // the path be built from) another row.
+  FileRow current = ws.list.Row(row);
+  RowContext ctx{ws, counters, mode, tab, row, std::move(current.cells[kColName]),
+                 std::move(current.cells[kColFolder]), {}};
   ctx.path = ctx.folder + ctx.name;
 
   RuleOutcome outcome = rule.Apply(ctx);
@@ -29,12 +33,12 @@ int ProcessRow(Workspace& ws, TaskState& counters, RunMode mode, int tab, int ro
       counters.AddFailure("【" + ctx.name + "】更改到【" + newName + "】");
       return 0;
     }
-    ws.record.RecordNameChange(ws.list.IdOfRow(row), ctx.name);
-    ws.list.SetCell(row, kColName, newName);
+    ws.record.RecordNameChange(current.id, ctx.name);
+    ws.list.SetCell(ws.list.RowOfId(current.id), kColName, newName);
     return 1;
   }
   counters.AddProcessed();
-  ws.list.SetCell(row, kColPreview, newName);
+  ws.list.SetCell(ws.list.RowOfId(current.id), kColPreview, newName);
   return 1;
 }
 

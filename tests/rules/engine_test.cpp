@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/fs.h"
 #include "rules/engine.h"
 #include "rules/file_name.h"
 #include "support/test_support.h"
@@ -89,6 +90,38 @@ TEST(ProcessRow, ExecuteRenamesRecordsAndReportsFailures) {
   EXPECT_EQ(record.names[0].row, ws.list.IdOfRow(0));
   EXPECT_EQ(record.names[0].oldName, "a.txt");
   EXPECT_EQ(record.names[1].oldName, "d.txt");
+}
+
+// The window removes the first row while the rule works on another one.
+class RemovingRule : public TabRule {
+ public:
+  RuleOutcome Apply(RowContext& row) override {
+    row.ws.list.RemoveRow(0);
+    return RuleOutcome::NewName(row.name + ".new");
+  }
+};
+
+TEST(ProcessRow, ResultFollowsItsRowWhenTheListChangesMeanwhile) {
+  for (RunMode mode : {RunMode::Execute, RunMode::Preview}) {
+    Fixture f;
+    f.Add("a.txt");
+    f.Add("b.txt");
+    f.Add("c.txt");
+    RemovingRule rule;
+    EXPECT_EQ(ProcessRow(f.t.ws, f.t.ws.task, mode, kTabReplace, 1, rule), 1);
+    FileList& list = f.t.ws.list;
+    ASSERT_EQ(list.RowCount(), 2);
+    if (mode == RunMode::Execute) {
+      EXPECT_EQ(list.Cell(0, kColName), "b.txt.new");
+      EXPECT_EQ(list.Cell(1, kColName), "c.txt");
+      EXPECT_TRUE(PathExists(f.dir.path() + "/b.txt.new"));
+      ASSERT_EQ(f.t.ws.record.Snapshot().names.size(), 1u);
+      EXPECT_EQ(f.t.ws.record.Snapshot().names[0].row, list.IdOfRow(0));
+    } else {
+      EXPECT_EQ(list.Cell(0, kColPreview), "b.txt.new");
+      EXPECT_EQ(list.Cell(1, kColPreview), "");
+    }
+  }
 }
 
 TEST(ProcessRow, TwoFailuresMakeTwoLines) {
