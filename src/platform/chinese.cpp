@@ -227,10 +227,6 @@ icu::RuleBasedNumberFormat* ChineseSpellout() {
 constexpr std::uint64_t kYi = 100000000ULL;             // 10^8
 constexpr std::uint64_t kIcuLimit = 1000000000000ULL;  // ICU switches to 兆 from here on
 
-bool StartsWith(const std::string& s, std::string_view prefix) {
-  return s.compare(0, prefix.size(), prefix) == 0;
-}
-
 // A magnitude below 10^12 through ICU's Chinese spellout.
 std::string SpellSmall(std::uint64_t m, bool simplified) {
   icu::RuleBasedNumberFormat* f = ChineseSpellout();
@@ -251,7 +247,7 @@ std::string SpellSmall(std::uint64_t m, bool simplified) {
 // Inside a number a ten keeps its one (一十, 壹拾); financial numerals keep it everywhere.
 std::string WithLeadingOne(std::string text, bool simplified) {
   std::string_view ten = simplified ? "十" : "拾";
-  if (StartsWith(text, ten)) text.insert(0, simplified ? "一" : "壹");
+  if (text.starts_with(ten)) text.insert(0, simplified ? "一" : "壹");
   return text;
 }
 

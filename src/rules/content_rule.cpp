@@ -12,10 +12,6 @@
 namespace velnor {
 namespace {
 
-bool StartsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
-
 std::string Utf16ToText(std::string_view bytes, bool bigEndian) {
   std::u16string units;
   units.reserve(bytes.size() / 2);
@@ -77,9 +73,9 @@ bool ContentTypeAdmitted(std::string_view name, std::string_view typeList) {
 }
 
 std::string DecodeTextFile(std::string_view bytes) {
-  if (StartsWith(bytes, "\xFF\xFE")) return Utf16ToText(bytes.substr(2), false);
-  if (StartsWith(bytes, "\xFE\xFF")) return Utf16ToText(bytes.substr(2), true);
-  if (StartsWith(bytes, "\xEF\xBB\xBF")) return Utf8ToGb(bytes.substr(3));
+  if (bytes.starts_with("\xFF\xFE")) return Utf16ToText(bytes.substr(2), false);
+  if (bytes.starts_with("\xFE\xFF")) return Utf16ToText(bytes.substr(2), true);
+  if (bytes.starts_with("\xEF\xBB\xBF")) return Utf8ToGb(bytes.substr(3));
   if (IsValidUtf8(bytes)) return Utf8ToGb(bytes);
   return std::string(bytes);
 }
