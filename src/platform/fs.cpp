@@ -74,6 +74,25 @@ bool ToTimespec(const CalendarTime& c, timespec& out) {
   return true;
 }
 
+// The user's extended attributes, the stored hidden, system and archive marks among them, go
+// with a copy as the marks do on Windows. Written before the copy may become read-only.
+void CopyUserAttributes(int from, int to) {
+  ssize_t len = flistxattr(from, nullptr, 0);
+  if (len <= 0) return;
+  std::string names(static_cast<std::size_t>(len), '\0');
+  len = flistxattr(from, names.data(), names.size());
+  if (len <= 0) return;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(len); i += std::strlen(&names[i]) + 1) {
+    const char* name = &names[i];
+    if (std::strncmp(name, "user.", 5) != 0) continue;
+    ssize_t vlen = fgetxattr(from, name, nullptr, 0);
+    if (vlen < 0) continue;
+    std::string value(static_cast<std::size_t>(vlen), '\0');
+    vlen = fgetxattr(from, name, value.data(), value.size());
+    if (vlen >= 0) fsetxattr(to, name, value.data(), static_cast<std::size_t>(vlen), 0);
+  }
+}
+
 bool CopyFileData(const std::string& from, const std::string& to, std::string* why) {
   // Non-blocking, so a pipe or device cannot hold the copy; only regular files are copied.
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -118,6 +137,7 @@ bool CopyFileData(const std::string& from, const std::string& to, std::string* w
     if (!ok) break;
   }
   if (ok) {
+    CopyUserAttributes(in, out);
     fchmod(out, st.st_mode & 07777);
     timespec times[2] = {st.st_atim, st.st_mtim};
     futimens(out, times);
@@ -156,6 +176,11 @@ bool CopyTree(const std::string& from, const std::string& to, std::string* why,
   if (!S_ISDIR(st.st_mode)) return CopyFileData(from, to, why);
   if (mkdir(to.c_str(), (st.st_mode & 07777) | S_IRWXU) != 0) return SetWhy(why, errno), false;
   if (created) *created = true;
+  int fromFd = ::open(from.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int toFd = ::open(to.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fromFd >= 0 && toFd >= 0) CopyUserAttributes(fromFd, toFd);
+  if (fromFd >= 0) ::close(fromFd);
+  if (toFd >= 0) ::close(toFd);
   DIR* d = opendir(from.c_str());
   if (!d) return SetWhy(why, errno), false;
   bool ok = true;

@@ -115,6 +115,18 @@ TEST(FileOperations, CopyMoveAndDeleteKeepEverything) {
   EXPECT_FALSE(PathExists(empty));
 }
 
+TEST(FileOperations, CopiesKeepStoredAttributeMarks) {
+  TempDir dir;
+  std::string f = dir.File("f.txt", "F"), sub = dir.Folder("sub");
+  if (!SetAttributes(f, kAttrArchive | kAttrSystem | kAttrReadOnly))
+    GTEST_SKIP() << "no extended attributes here";
+  ASSERT_TRUE(SetAttributes(sub, kAttrHidden));
+  ASSERT_TRUE(CopyPath(f, dir.path() + "/g.txt"));
+  EXPECT_EQ(GetAttributes(dir.path() + "/g.txt"), kAttrArchive | kAttrSystem | kAttrReadOnly);
+  ASSERT_TRUE(CopyPath(sub, dir.path() + "/sub2"));
+  EXPECT_EQ(GetAttributes(dir.path() + "/sub2"), kAttrHidden | kAttrDirectory);
+}
+
 TEST(FileOperations, SpecialFilesAreNotCopied) {
   TempDir dir;
   std::string fifo = dir.path() + "/pipe.txt";
