@@ -127,6 +127,36 @@ TEST(FileOperations, CopiesKeepStoredAttributeMarks) {
   EXPECT_EQ(GetAttributes(dir.path() + "/sub2"), kAttrHidden | kAttrDirectory);
 }
 
+TEST(FileOperations, MoveAcrossFileSystemsCopiesThenRemoves) {
+  char shmTemplate[] = "/dev/shm/velnor-test-XXXXXX";
+  if (!mkdtemp(shmTemplate)) GTEST_SKIP() << "no second file system";
+  std::string other = FromDiskPath(shmTemplate);
+  TempDir dir;
+  std::string f = other + "/文件.txt", tree = other + "/树";
+  ASSERT_TRUE(WriteFileReplacing(f, "F"));
+  ASSERT_TRUE(CreateFolder(tree));
+  ASSERT_TRUE(WriteFileReplacing(tree + "/a.txt", "A"));
+  ASSERT_TRUE(CreateSymbolicLink("a.txt", tree + "/link"));
+  std::string taken = dir.File("文件.txt", "keep");
+  EXPECT_FALSE(MovePath(f, taken));  // never replaces
+  EXPECT_EQ(ReadFile(taken), "keep");
+  EXPECT_EQ(ReadFile(f), "F");
+  EXPECT_TRUE(MovePath(f, dir.path() + "/moved.txt"));
+  EXPECT_EQ(ReadFile(dir.path() + "/moved.txt"), "F");
+  EXPECT_FALSE(PathExists(f));
+  EXPECT_TRUE(MovePath(tree, dir.path() + "/树"));
+  EXPECT_EQ(ReadFile(dir.path() + "/树/a.txt"), "A");
+  EXPECT_EQ(ReadLinkTarget(dir.path() + "/树/link"), "a.txt");
+  EXPECT_FALSE(PathExists(tree));
+  std::vector<DirEntry> left;
+  ASSERT_TRUE(ListDirectory(other, left));
+  EXPECT_TRUE(left.empty());  // no temporary copy left behind
+  std::vector<DirEntry> here;
+  ASSERT_TRUE(ListDirectory(dir.path(), here));
+  EXPECT_EQ(here.size(), 3u);
+  rmdir(shmTemplate);
+}
+
 TEST(FileOperations, SpecialFilesAreNotCopied) {
   TempDir dir;
   std::string fifo = dir.path() + "/pipe.txt";
