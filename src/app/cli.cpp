@@ -87,7 +87,7 @@ std::string Absolute(const std::string& utf8) {
   return FromDiskPath(path);
 }
 
-// Fills `opt`; on a bad argument returns its message.
+// Fills `opt`; on a bad argument returns its message (internal text, like every literal here).
 std::optional<std::string> Parse(const std::vector<std::string>& args, Options& opt) {
   auto value = [&](std::size_t& i) -> std::optional<std::string> {
     if (i + 1 >= args.size()) return std::nullopt;
@@ -98,13 +98,13 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
     if (a == "--config" || a == "--set" || a == "--read" || a == "--import" || a == "--tab" ||
         a == "--export") {
       auto v = value(i);
-      if (!v) return "选项 " + a + " 缺少参数 (missing value)";
+      if (!v) return "选项 " + Utf8ToGb(a) + " 缺少参数 (missing value)";
       if (a == "--config") {
         opt.config = Absolute(*v);
       } else if (a == "--set") {
         auto eq = v->find('=');
         if (eq == std::string::npos || eq == 0)
-          return "--set 需要 NAME=VALUE 的形式 (expected NAME=VALUE): " + *v;
+          return "--set 需要 NAME=VALUE 的形式 (expected NAME=VALUE): " + Utf8ToGb(*v);
         opt.sets.emplace_back(v->substr(0, eq), v->substr(eq + 1));
       } else if (a == "--read") {
         opt.read = Absolute(*v);
@@ -115,7 +115,7 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
       } else {
         if (v->empty() || v->find_first_not_of("0123456789") != std::string::npos ||
             v->size() > 2 || std::stoi(*v) > 15)
-          return "--tab 需要 0 到 15 之间的数字 (expected a tab number 0-15): " + *v;
+          return "--tab 需要 0 到 15 之间的数字 (expected a tab number 0-15): " + Utf8ToGb(*v);
         opt.tab = std::stoi(*v);
       }
     } else if (a == "--preview" || a == "--execute") {
@@ -127,17 +127,17 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
     } else if (a == "--help" || a == "-h") {
       opt.help = true;
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-      return "未知的选项 (unknown option): " + a;
+      return "未知的选项 (unknown option): " + Utf8ToGb(a);
     } else {
       opt.paths.push_back(Absolute(a));
     }
   }
   if (opt.read && !IsDirectory(*opt.read))
-    return "--read 需要一个文件夹 (not a folder): " + GbToUtf8(*opt.read);
+    return "--read 需要一个文件夹 (not a folder): " + *opt.read;
   if (opt.importFile && !PathExists(*opt.importFile))
-    return "--import 的文件不存在 (no such file): " + GbToUtf8(*opt.importFile);
+    return "--import 的文件不存在 (no such file): " + *opt.importFile;
   for (const std::string& p : opt.paths)
-    if (!PathExists(p)) return "路径不存在 (no such path): " + GbToUtf8(p);
+    if (!PathExists(p)) return "路径不存在 (no such path): " + p;
   return std::nullopt;
 }
 
@@ -165,7 +165,7 @@ void PrintRows(const Workspace& ws, std::ostream& out) {
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Options opt;
   if (auto problem = Parse(args, opt)) {
-    err << "velnor-cli: " << *problem << '\n' << kUsage;
+    err << "velnor-cli: " << GbToUtf8(*problem) << '\n' << kUsage;
     return 2;
   }
   if (opt.help) {
@@ -177,7 +177,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   ws.configFolder = opt.config ? *opt.config : ConfigFolder();
   for (const auto& [name, value] : opt.sets) {
     if (!ws.panel.Set(Utf8ToGb(name), Utf8ToGb(value))) {
-      err << "velnor-cli: 无法设置 (cannot set) " << name << "=" << value << '\n' << kUsage;
+      err << "velnor-cli: " << GbToUtf8("无法设置 (cannot set) ") << name << "=" << value << '\n'
+          << kUsage;
       return 2;
     }
   }

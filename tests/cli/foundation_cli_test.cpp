@@ -90,8 +90,13 @@ TEST(Cli, BadArgumentsTouchNothing) {
     auto r = RunCli(full);
     EXPECT_EQ(r.status, 2) << args[0];
     EXPECT_FALSE(r.err.empty());
+    EXPECT_TRUE(IsValidUtf8(r.err)) << args[0];  // the terminal's encoding, Chinese included
     EXPECT_TRUE(r.out.empty());
   }
+  EXPECT_NE(RunCli({"--tab", "16"}).err.find(U8(u8"--tab 需要 0 到 15 之间的数字")),
+            std::string::npos);
+  EXPECT_NE(RunCli({"--set", U8(u8"没有的控件=1")}).err.find(U8(u8"无法设置 (cannot set) 没有的控件=1")),
+            std::string::npos);
   EXPECT_EQ(test::ReadFile(file), "x");
 }
 
