@@ -132,7 +132,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
       opt.paths.push_back(Absolute(a));
     }
   }
-  if (opt.read && !IsDirectory(*opt.read))
+  // The folder to read may be reached through a link (a linked music folder, /var/run).
+  std::error_code ec;
+  if (opt.read && !std::filesystem::is_directory(ToDiskPath(*opt.read), ec))
     return "--read 需要一个文件夹 (not a folder): " + *opt.read;
   if (opt.importFile && !PathExists(*opt.importFile))
     return "--import 的文件不存在 (no such file): " + *opt.importFile;

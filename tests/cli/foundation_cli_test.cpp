@@ -70,6 +70,12 @@ TEST(Cli, PathsAreNormalised) {
   EXPECT_EQ(rows[0][1], "a.txt");
   EXPECT_EQ(rows[0][9], Disk(dir.path()) + "/sub/");
   EXPECT_EQ(rows[1][1], Disk(FileNameOfPath(dir.path())));
+  // A folder to read reached through a link is still a folder.
+  ASSERT_TRUE(CreateSymbolicLink("sub", dir.path() + "/链接"));
+  r = RunCli({"--read", Disk(dir.path()) + U8(u8"/链接")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.Rows().size(), 1u);
+  EXPECT_EQ(r.Rows()[0][1], "a.txt");
 }
 
 TEST(Cli, BadArgumentsTouchNothing) {
