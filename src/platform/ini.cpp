@@ -1,5 +1,6 @@
 #include "platform/ini.h"
 
+#include <mutex>
 #include <vector>
 
 #include "platform/fs.h"
@@ -64,6 +65,10 @@ std::string ReadIniValue(std::string_view path, std::string_view section, std::s
 
 bool WriteIniValue(std::string_view path, std::string_view section, std::string_view key,
                    std::string_view value) {
+  // Each write reads the whole file and replaces it: two at once (the window and a worker)
+  // would each drop the other's key.
+  static std::mutex writeMutex;
+  std::lock_guard lock(writeMutex);
   std::string text;
   // A settings file that exists but cannot be read would be replaced by this one key.
   if (!ReadWholeFile(path, text) && PathExists(path)) return false;

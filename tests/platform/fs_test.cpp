@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <functional>
+#include <thread>
 
 #include "platform/file_text.h"
 #include "platform/fs.h"
@@ -179,6 +180,20 @@ TEST(FileOperations, WholeFileWritesKeepLinksAndUnreadableSettings) {
   ASSERT_EQ(chmod(ToDiskPath(ini).c_str(), 0200), 0);
   EXPECT_FALSE(AsOrdinaryUser({dir.path(), ini}, [&] { return WriteIniValue(ini, "a", "z", "3"); }));
   EXPECT_EQ(ReadFile(ini), "[a]\r\nx=1\r\ny=2\r\n");
+}
+
+TEST(Settings, WritesFromTwoThreadsKeepEveryKey) {
+  TempDir dir;
+  std::string ini = SettingsFilePath(dir.path());
+  auto write = [&](const std::string& prefix) {
+    for (int i = 0; i < 100; ++i) WriteIniValue(ini, "节", prefix + std::to_string(i), "值");
+  };
+  std::thread a(write, "a"), b(write, "b");
+  a.join();
+  b.join();
+  for (const char* prefix : {"a", "b"})
+    for (int i = 0; i < 100; ++i)
+      EXPECT_EQ(ReadIniValue(ini, "节", prefix + std::to_string(i), "无"), "值") << prefix << i;
 }
 
 TEST(FileOperations, ListsFilesAndFoldersByName) {
