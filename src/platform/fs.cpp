@@ -29,10 +29,11 @@ std::string NameOf(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-// The stored DOS bits in Samba's text form ("0x22"); -1 when none are stored.
+// The stored DOS bits in Samba's text form ("0x22"); -1 when none are stored. A link's are
+// those of the file it names, like its read-only bit (Linux keeps no user attributes on links).
 int ReadStoredBits(const std::string& disk) {
   char buf[64];
-  ssize_t n = lgetxattr(disk.c_str(), kDosAttributeName, buf, sizeof buf - 1);
+  ssize_t n = getxattr(disk.c_str(), kDosAttributeName, buf, sizeof buf - 1);
   if (n <= 0) return -1;
   buf[n] = '\0';
   char* end = nullptr;
@@ -308,12 +309,12 @@ bool SetAttributes(std::string_view path, int bits, std::string* why) {
     if (lifted && chmod(disk.c_str(), mode | S_IWUSR) != 0) return SetWhy(why, errno), false;
     int rc;
     if (storedWanted == 0) {
-      rc = lremovexattr(disk.c_str(), kDosAttributeName);
+      rc = removexattr(disk.c_str(), kDosAttributeName);
       if (rc != 0 && errno == ENODATA) rc = 0;
     } else {
       char text[16];
       std::snprintf(text, sizeof text, "0x%x", storedWanted);
-      rc = lsetxattr(disk.c_str(), kDosAttributeName, text, std::strlen(text), 0);
+      rc = setxattr(disk.c_str(), kDosAttributeName, text, std::strlen(text), 0);
     }
     if (rc != 0) {
       int e = errno;

@@ -254,6 +254,12 @@ TEST(Attributes, StoredBitsBesideReadOnlyForAnOrdinaryUser) {
   EXPECT_EQ(GetAttributes(f), kAttrReadOnly | kAttrSystem);
   EXPECT_TRUE(set(0));
   EXPECT_EQ(GetAttributes(f), 0);
+  // Through a link, the marks are those of the file it names, as its read-only bit is.
+  std::string link = dir.path() + "/link.txt";
+  ASSERT_TRUE(CreateSymbolicLink(f, link));
+  EXPECT_TRUE(SetAttributes(link, kAttrArchive));
+  EXPECT_EQ(GetAttributes(link), kAttrArchive);
+  EXPECT_EQ(GetAttributes(f), kAttrArchive);
 }
 
 TEST(Times, RealTimesForFoldersAndReadOnlyFilesInLocalTime) {
