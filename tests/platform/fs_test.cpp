@@ -196,6 +196,19 @@ TEST(Settings, WritesFromTwoThreadsKeepEveryKey) {
       EXPECT_EQ(ReadIniValue(ini, "节", prefix + std::to_string(i), "无"), "值") << prefix << i;
 }
 
+TEST(TestFolders, CleanUpLeavesTheTargetsOfLinksAlone) {
+  TempDir outside;
+  std::string target = outside.File("target.txt", "T");
+  ASSERT_EQ(chmod(ToDiskPath(target).c_str(), 0400), 0);
+  {
+    TempDir dir;
+    ASSERT_TRUE(CreateSymbolicLink(target, dir.path() + "/link"));
+  }
+  struct stat st {};
+  ASSERT_EQ(stat(ToDiskPath(target).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0400u);
+}
+
 TEST(FileOperations, ListsFilesAndFoldersByName) {
   TempDir dir;
   dir.File("a.txt");

@@ -51,10 +51,13 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
   std::error_code ec;
-  // Read-only files left by tests must not stop the clean-up.
-  for (auto& e : std::filesystem::recursive_directory_iterator(ToDiskPath(path_), ec))
+  // Read-only files left by tests must not stop the clean-up. Links are passed over: the mode
+  // change would follow them to their targets (a link to /dev/zero made it executable).
+  for (auto& e : std::filesystem::recursive_directory_iterator(ToDiskPath(path_), ec)) {
+    if (e.is_symlink(ec)) continue;
     std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ec);
+  }
   std::filesystem::remove_all(ToDiskPath(path_), ec);
 }
 
