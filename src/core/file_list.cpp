@@ -145,7 +145,11 @@ int FileList::AddFileRow(const std::string& path, const ColumnsShown& columns) {
   if (columns[kColSize] && !isFolder) row.cells[kColSize] = SizeText(info.size);
   if (columns[kColType])
     row.cells[kColType] = isFolder ? "文件夹" : TypeText(ExtensionOfPath(path));
-  if (columns[kColAttributes]) row.cells[kColAttributes] = AttributeText(GetAttributes(path));
+  if (columns[kColAttributes]) {
+    // A path that cannot be examined has no attributes; -1 would read as all five of them.
+    int bits = GetAttributes(path);
+    row.cells[kColAttributes] = bits < 0 ? std::string() : AttributeText(bits);
+  }
   if (columns[kColCreated] || columns[kColAccessed] || columns[kColModified]) {
     FileTimes times = ReadFileTimes(path);
     if (columns[kColCreated]) row.cells[kColCreated] = FileTimeText(times.created);

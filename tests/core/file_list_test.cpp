@@ -36,6 +36,12 @@ TEST(FileList, AddFileRowFillsShownColumns) {
   EXPECT_EQ(list.Cell(f, kColType), "文件夹");
   EXPECT_EQ(list.Cell(f, kColSize), "");  // a folder has no size of its own
   EXPECT_EQ(list.Cell(f, kColAttributes), "目录");
+
+  // A path gone before it could be examined still gets its row, with no attributes to show.
+  int gone = list.AddFileRow(dir.path() + "/gone.txt", AllColumns());
+  EXPECT_EQ(list.Cell(gone, kColName), "gone.txt");
+  EXPECT_EQ(list.Cell(gone, kColAttributes), "");
+  EXPECT_EQ(list.Cell(gone, kColModified), "星期日,0年0月0日0时0分0秒0毫秒");
 }
 
 TEST(FileList, HiddenColumnsStayEmpty) {
