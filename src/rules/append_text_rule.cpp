@@ -98,7 +98,7 @@ int AppendTextOperation(RowContext& row) {
   std::string types =
       ReadIniValue(SettingsFilePath(ws.configFolder), "追加文本", "文本类型", "txt");
   if (!IsListedTextType(SplitFileName(row.name).extension, types)) {
-    ws.list.SetCell(row.row, kColPreview, "非文本文件，不能追加");
+    row.SetCell(kColPreview, "非文本文件，不能追加");
     return 1;
   }
   row.counters.AddProcessed();
@@ -138,7 +138,7 @@ int AppendTextOperation(RowContext& row) {
   std::string updated = InsertAppendText(content, ws.panel.Get("编辑框追加的文本"), mode, n);
   // The new file keeps the stored attribute marks (hidden, system, archive) of the old one.
   if (!tags_detail::ReplaceFileContent(path, updated, &why)) return fail(why);
-  ws.list.SetCell(row.row, kColPreview, "追加完毕");
+  row.SetCell(kColPreview, "追加完毕");
   return 1;
 }
 

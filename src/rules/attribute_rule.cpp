@@ -31,7 +31,7 @@ int ReadAttributeValue(const PanelState& panel) {
 
 int AttributeOperation(RowContext& row, int bits) {
   if (row.mode == RunMode::Preview) {
-    row.ws.list.SetCell(row.row, kColAttributes, AttributeText(bits));
+    row.SetCell(kColAttributes, AttributeText(bits));
     return 1;
   }
   row.counters.AddProcessed();
@@ -42,11 +42,11 @@ int AttributeOperation(RowContext& row, int bits) {
     // The write bits may have changed before the file system refused the other bits: keep
     // what undo needs to put them back.
     if (old >= 0 && GetAttributes(row.path) != old)
-      row.ws.record.RecordAttributeChange(row.ws.list.IdOfRow(row.row), old);
+      row.ws.record.RecordAttributeChange(row.id, old);
     row.counters.AddFailure(why.empty() ? row.name : row.name + "（" + why + "）");
     return 0;
   }
-  row.ws.record.RecordAttributeChange(row.ws.list.IdOfRow(row.row), old);
+  row.ws.record.RecordAttributeChange(row.id, old);
   return 1;
 }
 

@@ -13,7 +13,7 @@ int ProcessRow(Workspace& ws, TaskState& counters, RunMode mode, int tab, int ro
   // the path be built from) another row.
   FileRow current = ws.list.Row(row);
   RowContext ctx{ws, counters, mode, tab, row, std::move(current.cells[kColName]),
-                 std::move(current.cells[kColFolder]), {}};
+                 std::move(current.cells[kColFolder]), {}, current.id};
   ctx.path = ctx.folder + ctx.name;
 
   RuleOutcome outcome = rule.Apply(ctx);
@@ -33,12 +33,12 @@ int ProcessRow(Workspace& ws, TaskState& counters, RunMode mode, int tab, int ro
       counters.AddFailure("【" + ctx.name + "】更改到【" + newName + "】");
       return 0;
     }
-    ws.record.RecordNameChange(current.id, ctx.name);
-    ws.list.SetCell(ws.list.RowOfId(current.id), kColName, newName);
+    ws.record.RecordNameChange(ctx.id, ctx.name);
+    ctx.SetCell(kColName, newName);
     return 1;
   }
   counters.AddProcessed();
-  ws.list.SetCell(ws.list.RowOfId(current.id), kColPreview, newName);
+  ctx.SetCell(kColPreview, newName);
   return 1;
 }
 

@@ -28,12 +28,12 @@ int PathOperation(RowContext& row) {
   Workspace& ws = row.ws;
   std::string target = TargetFolderFor(ws.panel.Get("编辑框目录路径"), row.path);
   if (!IsAbsolutePath(target)) {
-    ws.list.SetCell(row.row, kColPreview, "无效的目录格式，无法预览或更名");
+    row.SetCell(kColPreview, "无效的目录格式，无法预览或更名");
     return 1;
   }
   row.counters.AddProcessed();
   if (row.mode == RunMode::Preview) {
-    ws.list.SetCell(row.row, kColPreview, target);
+    row.SetCell(kColPreview, target);
     return 1;
   }
   // A folder never goes into itself (the initial template asks exactly that of a folder row),
@@ -51,7 +51,7 @@ int PathOperation(RowContext& row) {
         return 0;
       }
       // The row now stands for the copy.
-      ws.list.SetCell(row.row, kColFolder, target);
+      row.SetCell(kColFolder, target);
       return 1;
     case kPathLink: {
       std::string main = SplitFileName(row.name).main;
@@ -66,7 +66,7 @@ int PathOperation(RowContext& row) {
         row.counters.AddFailure("【" + row.name + "】移动到【" + target + "】");
         return 0;
       }
-      ws.list.SetCell(row.row, kColFolder, target);
+      row.SetCell(kColFolder, target);
       return 1;
   }
 }

@@ -19,6 +19,12 @@ struct RowContext {
   std::string name;    // column 0
   std::string folder;  // column 8, ending with the separator
   std::string path;    // folder + name
+  RowId id = 0;        // the row itself, wherever a sort or removal moves it meanwhile
+
+  // Writes a cell of this row (not of whatever row now stands at its old index).
+  void SetCell(int column, std::string text) const {
+    ws.list.SetCell(ws.list.RowOfId(id), column, std::move(text));
+  }
 };
 
 struct RuleOutcome {

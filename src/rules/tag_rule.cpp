@@ -78,7 +78,7 @@ class TagRule : public TabRule {
   int Write(RowContext& row, int operation, bool useId3v1, const TagRuleResult& r,
             const TagsAsRead& asRead) {
     row.counters.AddProcessed();
-    RowId id = row.ws.list.IdOfRow(row.row);
+    RowId id = row.id;
     bool ok = false;
     if (!r.found) {
       ok = false;

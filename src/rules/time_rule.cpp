@@ -94,9 +94,9 @@ int TimeOperation(RowContext& row, const TimeBlocks& blocks) {
   FileTimes old = ReadFileTimes(row.path);
   FileTimes wanted = ApplyTimeBlocks(old, blocks);
   if (row.mode == RunMode::Preview) {
-    row.ws.list.SetCell(row.row, kColCreated, FileTimeText(wanted.created));
-    row.ws.list.SetCell(row.row, kColAccessed, FileTimeText(wanted.accessed));
-    row.ws.list.SetCell(row.row, kColModified, FileTimeText(wanted.modified));
+    row.SetCell(kColCreated, FileTimeText(wanted.created));
+    row.SetCell(kColAccessed, FileTimeText(wanted.accessed));
+    row.SetCell(kColModified, FileTimeText(wanted.modified));
     return 1;
   }
   row.counters.AddProcessed();
@@ -105,7 +105,7 @@ int TimeOperation(RowContext& row, const TimeBlocks& blocks) {
   bool ok = WriteFileTimes(row.path, wanted, &why, &accessAndWriteSet);
   // Access and write times that did change can be put back even when the row failed on its
   // creation time.
-  if (ok || accessAndWriteSet) row.ws.record.RecordTimeChange(row.ws.list.IdOfRow(row.row), old);
+  if (ok || accessAndWriteSet) row.ws.record.RecordTimeChange(row.id, old);
   if (!ok) {
     row.counters.AddFailure(why.empty() ? row.name : row.name + "（" + why + "）");
     return 0;
