@@ -372,24 +372,57 @@ bool SetAccessAndWriteTimes(std::string_view path, const CalendarTime* accessed,
 namespace {
 
 // 0 or the errno of a rename that never replaces an existing target.
-int RenameDisk(const std::string& src, const std::string& dst) {
+int RenameDiskOnce(const std::string& src, const std::string& dst) {
   if (renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // The file system refuses the flag: keep the never-replace promise by other means.
   struct stat st {};
   if (lstat(src.c_str(), &st) != 0) return errno;
   if (!S_ISDIR(st.st_mode)) {
-    if (::link(src.c_str(), dst.c_str()) != 0) return errno;
-    if (::unlink(src.c_str()) != 0) {
-      int e = errno;
-      ::unlink(dst.c_str());
-      return e;
+    if (::link(src.c_str(), dst.c_str()) == 0) {
+      if (::unlink(src.c_str()) != 0) {
+        int e = errno;
+        ::unlink(dst.c_str());
+        return e;
+      }
+      return 0;
     }
-    return 0;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+    // No hard links either: check, then rename, as for folders.
   }
   struct stat existing {};
   if (lstat(dst.c_str(), &existing) == 0) return EEXIST;
   return ::rename(src.c_str(), dst.c_str()) == 0 ? 0 : errno;
+}
+
+// On a file system that ignores case (FAT, exFAT), "a.txt" -> "A.txt" finds its own file as
+// the existing target. True when `dst` is `src` itself under a name differing only in case.
+bool SameFileOtherCase(const std::string& src, const std::string& dst) {
+  std::size_t cut = src.find_last_of('/');
+  if (cut != dst.find_last_of('/') || src.compare(0, cut, dst, 0, cut) != 0) return false;
+  if (AsciiLower(src.substr(cut + 1)) != AsciiLower(dst.substr(cut + 1))) return false;
+  struct stat a {}, b {};
+  return lstat(src.c_str(), &a) == 0 && lstat(dst.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
+// 0 or the errno of a rename that never replaces an existing target.
+int RenameDisk(const std::string& src, const std::string& dst) {
+  int e = RenameDiskOnce(src, dst);
+  if (e != EEXIST || !SameFileOtherCase(src, dst)) return e;
+  // A change of case only: through a temporary name in the same folder, and back on failure.
+  std::string folder = src.substr(0, src.find_last_of('/') + 1);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    std::string temp = folder + ".velnor-case-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(attempt);
+    int first = RenameDiskOnce(src, temp);
+    if (first == EEXIST) continue;
+    if (first != 0) return first;
+    int second = RenameDiskOnce(temp, dst);
+    if (second != 0) RenameDiskOnce(temp, src);
+    return second;
+  }
+  return EEXIST;
 }
 
 }  // namespace

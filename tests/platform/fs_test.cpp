@@ -96,6 +96,25 @@ TEST(FileOperations, RenameNeverReplaces) {
   EXPECT_FALSE(PathExists(a));
 }
 
+TEST(FileOperations, CaseOnlyRenameOfTheSameFileNeverLosesIt) {
+  // Two names of one file that differ only in case stand here for a file system that ignores
+  // case: the rename goes through a temporary name, and when the target name is really taken
+  // (as here) everything is put back.
+  TempDir dir;
+  std::string a = dir.File("song.mp3", "S");
+  std::string upper = dir.path() + "/SONG.mp3";
+  ASSERT_EQ(::link(ToDiskPath(a).c_str(), ToDiskPath(upper).c_str()), 0);
+  std::string why;
+  EXPECT_FALSE(RenamePath(a, upper, &why));
+  EXPECT_EQ(why, "目标已存在");
+  EXPECT_EQ(ReadFile(a), "S");
+  EXPECT_EQ(ReadFile(upper), "S");
+  std::vector<DirEntry> entries;
+  ListDirectory(dir.path(), entries);
+  EXPECT_EQ(entries.size(), 2u);  // no temporary name left behind
+  EXPECT_TRUE(RenamePath(a, dir.path() + "/Song.mp3"));
+}
+
 TEST(FileOperations, CopyMoveAndDeleteKeepEverything) {
   TempDir dir;
   std::string a = dir.File("a.txt", std::string("x\0y", 3)), b = dir.File("b.txt", "B");
