@@ -101,6 +101,9 @@ std::vector<std::string> ReadImportPaths(const std::string& file) {
     // itself or on the one above it.
     const std::string name = FileNameOfPath(line);
     if (name == "." || name == "..") line.clear();
+    // The disk sees a path only up to a zero byte: the row would show one name and act on
+    // another file.
+    if (line.find('\0') != std::string::npos) line.clear();
     if (IsAbsolutePath(line) && line.size() > 1 && PathExists(line))
       paths.push_back(std::move(line));
     start = end + 1;

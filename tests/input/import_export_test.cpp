@@ -158,7 +158,12 @@ TEST_F(ImportExportTest, ImportWithoutPathsLeavesTheListAlone) {
   AddRow({"keep", "", "", "", "", "", "", "", "/x/"});
   std::string empty = dir.File("empty.txt");
   std::string junk = dir.File("junk.txt", "no path here\r\n/nowhere/at/all\r\n");
-  for (const std::string& file : {empty, junk, dir.path() + "/absent.txt"}) {
+  // A list from "find -print0": one line whose text before the first zero byte names an
+  // existing file. The disk sees only that part, so a row made from the line would show one
+  // name and act on another file.
+  std::string a = dir.File("a.txt"), b = dir.File("b.txt");
+  std::string zeros = dir.File("zeros.txt", a + std::string(1, '\0') + b + std::string(1, '\0'));
+  for (const std::string& file : {empty, junk, zeros, dir.path() + "/absent.txt"}) {
     std::string why;
     EXPECT_FALSE(ImportList(ws, file, &why)) << file;
     EXPECT_FALSE(why.empty());
