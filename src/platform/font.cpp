@@ -34,11 +34,16 @@ struct FaceCloser {
   ~FaceCloser() { FT_Done_Face(face); }
 };
 
+// The name ends at its first zero character, as the system's face name does: some fonts pad
+// their names with zeros, and a zero inside a new file name would cut it on the disk.
 std::string FromUtf16Be(const FT_Byte* bytes, FT_UInt length) {
   std::u16string u;
   u.reserve(length / 2);
-  for (FT_UInt i = 0; i + 1 < length; i += 2)
-    u.push_back(static_cast<char16_t>((bytes[i] << 8) | bytes[i + 1]));
+  for (FT_UInt i = 0; i + 1 < length; i += 2) {
+    auto c = static_cast<char16_t>((bytes[i] << 8) | bytes[i + 1]);
+    if (c == 0) break;
+    u.push_back(c);
+  }
   return Utf16ToGb(u);
 }
 

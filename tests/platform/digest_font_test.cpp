@@ -35,11 +35,19 @@ TEST(FontTest, FaceNameOfFontFilesOnly) {
   if (PathExists(chinese)) {
     EXPECT_EQ(FontFaceName(chinese), "文泉驿微米黑");
   }
+  test::TempDir dir;
   if (PathExists(latin)) {
     EXPECT_EQ(FontFaceName(latin), "DejaVu Sans");
+    // A name record holding a zero character: the name ends there, so no zero byte can reach a
+    // new file name (the disk would cut the name at it).
+    std::string font = test::ReadFile(latin);
+    const std::string plain("\0D\0e\0j\0a\0V\0u\0 \0S\0a\0n\0s", 22);
+    const std::string zeroed("\0D\0e\0j\0a\0V\0u\0\0\0S\0a\0n\0s", 22);
+    for (auto pos = font.find(plain); pos != std::string::npos; pos = font.find(plain, pos))
+      font.replace(pos, plain.size(), zeroed);
+    EXPECT_EQ(FontFaceName(dir.File("padded.ttf", font)), "DejaVu");
   }
 
-  test::TempDir dir;
   EXPECT_EQ(FontFaceName(dir.File("fake.ttf", "not a font at all")), "");
   EXPECT_EQ(FontFaceName(dir.File("empty.ttf")), "");
   EXPECT_EQ(FontFaceName(dir.path()), "");
