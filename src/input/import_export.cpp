@@ -84,28 +84,36 @@ std::vector<std::string> ReadImportPaths(const std::string& file) {
   const std::string_view bom = "\xEF\xBB\xBF";
   const bool hasBom = bytes.substr(0, bom.size()) == bom;
   if (hasBom) bytes.remove_prefix(bom.size());
-  // Other Linux tools write UTF-8; a GBK list that is also valid UTF-8 is all but impossible
-  // unless it is plain ASCII, which reads the same either way.
-  std::string text = hasBom || (IsValidUtf8(bytes) && !IsAscii(bytes)) ? Utf8ToGb(bytes)
-                                                                         : std::string(bytes);
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  // Other Linux tools write UTF-8; plain ASCII reads the same either way.
+  const bool utf8 = hasBom || (IsValidUtf8(bytes) && !IsAscii(bytes));
+
+  // The line as a path, or empty when it names nothing the list can take.
+  auto pathOf = [](std::string line) -> std::string {
     // Only absolute paths name a file whatever the current folder; a trailing separator of a
     // folder would leave its row without a name.
     while (line.size() > 1 && line.back() == kPathSeparator) line.pop_back();
     // "." and ".." are no entries of their folder: a row named so would act on the folder
     // itself or on the one above it.
     const std::string name = FileNameOfPath(line);
-    if (name == "." || name == "..") line.clear();
+    if (name == "." || name == "..") return {};
     // The disk sees a path only up to a zero byte: the row would show one name and act on
     // another file.
-    if (line.find('\0') != std::string::npos) line.clear();
-    if (IsAbsolutePath(line) && line.size() > 1 && PathExists(line))
-      paths.push_back(std::move(line));
+    if (line.find('\0') != std::string::npos) return {};
+    if (IsAbsolutePath(line) && line.size() > 1 && PathExists(line)) return line;
+    return {};
+  };
+
+  std::size_t start = 0;
+  while (start <= bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string path = pathOf(utf8 ? Utf8ToGb(line) : std::string(line));
+    // A GBK list (the export's own form) can happen to be valid UTF-8 as well: "茅" is the
+    // same two bytes as "é". Without a byte-order mark the GBK reading is tried too.
+    if (path.empty() && utf8 && !hasBom) path = pathOf(std::string(line));
+    if (!path.empty()) paths.push_back(std::move(path));
     start = end + 1;
   }
   return paths;

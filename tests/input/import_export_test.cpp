@@ -152,6 +152,14 @@ TEST_F(ImportExportTest, ImportReadsUtf8AndKeepsOnlyExistingAbsolutePaths) {
   std::string gbk = dir.path() + "/gbk.txt";
   ASSERT_TRUE(WriteFileReplacing(gbk, a + "\r\n" + b + "\r\n"));
   EXPECT_EQ(ReadImportPaths(gbk), (std::vector<std::string>{a, b}));
+
+  // The export's own GBK bytes for "茅" are also valid UTF-8 (they read as "é"): the list
+  // still names the file it was exported from.
+  std::string mao = dir.File("茅.txt");
+  std::string both = dir.path() + "/both.txt";
+  ASSERT_TRUE(WriteFileReplacing(both, mao + "\r\n" + b));
+  ASSERT_TRUE(IsValidUtf8(test::ReadFile(both)));
+  EXPECT_EQ(ReadImportPaths(both), (std::vector<std::string>{mao, b}));
 }
 
 TEST_F(ImportExportTest, ImportWithoutPathsLeavesTheListAlone) {
