@@ -156,7 +156,9 @@ TagRuleResult ApplyTagRule(std::string_view path, int operation, bool useId3v1,
         if (!text.empty()) text = ConvertText(text, convertOptions);
       };
       if (useId3v1) {
-        for (int i : {1, 2, 3, 4, 5, 7, 8}) convert(V1(v1, i));
+        // Track and genre (7, 8) are stored as numbers: a converted number text ("三",
+        // "&#51;") would be written as track 0 and no genre, so they keep their value.
+        for (int i : {1, 2, 3, 4, 5}) convert(V1(v1, i));
       } else {
         for (int i = 1; i <= 13; ++i)
           if (i != 8) convert(V2(v2, i));  // lyrics stay as they are

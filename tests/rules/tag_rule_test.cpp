@@ -202,6 +202,24 @@ TEST(TagRule, ConvertLeavesLyricsAlone) {
   EXPECT_EQ(t.field[13], "LAME");
 }
 
+// ID3v1 keeps track and genre as numbers: a digit or code conversion of their texts could only
+// store track 0 and no genre.
+TEST(TagRule, ConvertKeepsId3v1TrackAndGenre) {
+  Fixture f;
+  f.Set("单选框标签转换", "真");
+  f.Set("单选框版本1", "真");
+  f.Set("组合框数字到汉字1", "1");
+  std::string path = f.Add("c.mp3", {{1, "第3集"}, {7, "5"}, {8, "17"}}, {});
+  RunRules(f.ws, RunMode::Preview);
+  EXPECT_NE(f.Preview(0).find("音轨:5,流派:17"), std::string::npos) << f.Preview(0);
+  RunRules(f.ws, RunMode::Execute);
+  EXPECT_EQ(f.ws.task.failures(), 0);
+  Id3v1Tag t = ReadV1(path);
+  EXPECT_NE(t.field[1], "第3集");
+  EXPECT_EQ(t.field[7], "5");
+  EXPECT_EQ(t.field[8], "17");
+}
+
 TEST(TagRule, CopyKinds) {
   struct Case {
     const char* radio;
