@@ -24,6 +24,12 @@ void SetWhy(std::string* why, int err) {
   if (why) *why = ErrorText(err);
 }
 
+// A zero byte would end the name on its way to the disk, so the file would get another name
+// than the one asked for: such a name is refused.
+bool HasZeroByte(std::string_view a, std::string_view b = {}) {
+  return a.find('\0') != std::string_view::npos || b.find('\0') != std::string_view::npos;
+}
+
 std::string NameOf(std::string_view path) {
   auto slash = path.find_last_of(kPathSeparator);
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
@@ -428,6 +434,7 @@ int RenameDisk(const std::string& src, const std::string& dst) {
 }  // namespace
 
 bool RenamePath(std::string_view from, std::string_view to, std::string* why) {
+  if (HasZeroByte(from, to)) return SetWhy(why, EINVAL), false;
   if (from == to) {
     if (PathExists(from)) return true;
     return SetWhy(why, ENOENT), false;
@@ -438,6 +445,7 @@ bool RenamePath(std::string_view from, std::string_view to, std::string* why) {
 }
 
 bool MovePath(std::string_view from, std::string_view to, std::string* why) {
+  if (HasZeroByte(from, to)) return SetWhy(why, EINVAL), false;
   if (from == to) return RenamePath(from, to, why);
   std::string src = ToDiskPath(from), dst = ToDiskPath(to);
   int e = RenameDisk(src, dst);
@@ -459,6 +467,7 @@ bool MovePath(std::string_view from, std::string_view to, std::string* why) {
 }
 
 bool CopyPath(std::string_view from, std::string_view to, std::string* why) {
+  if (HasZeroByte(from, to)) return SetWhy(why, EINVAL), false;
   std::string src = ToDiskPath(from), dst = ToDiskPath(to);
   struct stat probe {};
   if (lstat(dst.c_str(), &probe) == 0) return SetWhy(why, EEXIST), false;
@@ -481,11 +490,13 @@ bool DeletePath(std::string_view path, std::string* why) {
 }
 
 bool CreateFolder(std::string_view path, std::string* why) {
+  if (HasZeroByte(path)) return SetWhy(why, EINVAL), false;
   if (mkdir(ToDiskPath(path).c_str(), 0777) != 0) return SetWhy(why, errno), false;
   return true;
 }
 
 bool CreateSymbolicLink(std::string_view target, std::string_view linkPath, std::string* why) {
+  if (HasZeroByte(target, linkPath)) return SetWhy(why, EINVAL), false;
   if (symlink(ToDiskPath(target).c_str(), ToDiskPath(linkPath).c_str()) != 0)
     return SetWhy(why, errno), false;
   return true;

@@ -90,6 +90,10 @@ TEST(FileOperations, RenameNeverReplaces) {
   EXPECT_EQ(ReadFile(a), "A");
   EXPECT_EQ(ReadFile(b), "B");
   EXPECT_TRUE(RenamePath(a, a));  // onto itself: nothing to do
+  // A zero byte would cut the name on its way to the disk.
+  EXPECT_FALSE(RenamePath(a, dir.path() + std::string("/x\0y.txt", 8), &why));
+  EXPECT_FALSE(PathExists(dir.path() + "/x"));
+  EXPECT_FALSE(CopyPath(a, dir.path() + std::string("/x\0y", 4)));
   std::string c = dir.path() + "/中文 😀.txt";
   ASSERT_TRUE(RenamePath(a, c));
   EXPECT_EQ(ReadFile(c), "A");
