@@ -1,7 +1,5 @@
 #include "platform/digest.h"
 
-#include <sys/stat.h>
-
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QFile>
@@ -13,12 +11,6 @@ namespace {
 
 std::string HexUpper(const QByteArray& digest) { return digest.toHex().toUpper().toStdString(); }
 
-// Only regular files are read: opening a pipe or a device could wait forever or never end.
-bool IsRegularFile(const std::string& diskPath) {
-  struct stat st {};
-  return stat(diskPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 }  // namespace
 
 std::string Md5Text(std::string_view bytes) {
@@ -28,8 +20,9 @@ std::string Md5Text(std::string_view bytes) {
 }
 
 std::string Md5OfFile(std::string_view path) {
+  // Only regular files are read: opening a pipe or a device could wait forever or never end.
+  if (path.empty() || !IsRegularFile(path)) return "0";
   std::string disk = ToDiskPath(path);
-  if (path.empty() || !IsRegularFile(disk)) return "0";
   QFile file(QString::fromStdString(disk));
   if (!file.open(QIODevice::ReadOnly)) return "0";
   QCryptographicHash hash(QCryptographicHash::Md5);

@@ -1,7 +1,6 @@
 #include "platform/font.h"
 
 #include <ft2build.h>
-#include <sys/stat.h>
 #include FT_FREETYPE_H
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
@@ -79,8 +78,7 @@ std::string FontFaceName(std::string_view path) {
   if (!lib || path.empty()) return {};
   std::string disk = ToDiskPath(path);
   // Only regular files: a pipe or a device could keep the reader waiting.
-  struct stat st {};
-  if (stat(disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  if (!IsRegularFile(path)) return {};
   FT_Face face = nullptr;
   if (FT_New_Face(lib, disk.c_str(), 0, &face) != 0) return {};
   FaceCloser closer{face};

@@ -537,10 +537,22 @@ bool ListDirectory(std::string_view folder, std::vector<DirEntry>& out, std::int
   return true;
 }
 
+bool IsRegularFile(std::string_view path) {
+  struct stat st {};
+  return stat(ToDiskPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool ReadWholeFile(std::string_view path, std::string& out) {
   out.clear();
-  int fd = ::open(ToDiskPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without blocking and checked after opening, so a pipe or device put under the name
+  // can neither hold the reader nor feed it without end.
+  int fd = ::open(ToDiskPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
   char buf[1 << 16];
   bool ok = true;
   for (;;) {

@@ -97,6 +97,9 @@ struct DirEntry {
 bool ListDirectory(std::string_view folder, std::vector<DirEntry>& out,
                    std::int64_t* undecodable = nullptr);
 
+// A regular file, links followed (not a folder, pipe or device).
+bool IsRegularFile(std::string_view path);
+// The whole content of a regular file (links followed); false for anything else.
 bool ReadWholeFile(std::string_view path, std::string& out);
 // Writes through a temporary file in the same folder renamed over the target, keeping the
 // target's permissions: a failure leaves the old content intact.

@@ -1,6 +1,5 @@
 #include "rules/content_rule.h"
 
-#include <sys/stat.h>
 
 #include <vector>
 
@@ -82,10 +81,8 @@ std::string DecodeTextFile(std::string_view bytes) {
 
 std::string ContentRule(std::string_view path, const ContentOptions& o) {
   if (!ContentTypeAdmitted(FileNameOfPath(path), o.typeList)) return {};
-  // Regular files only (links followed): a pipe would keep the run waiting for a writer and a
-  // device such as /dev/zero would never end.
-  struct stat st {};
-  if (stat(ToDiskPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  // ReadWholeFile takes regular files only: a pipe would keep the run waiting for a writer and
+  // a device such as /dev/zero would never end.
   std::string bytes;
   if (!ReadWholeFile(path, bytes)) return {};
   std::string text = DecodeTextFile(bytes);

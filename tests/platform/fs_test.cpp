@@ -189,6 +189,10 @@ TEST(FileOperations, SpecialFilesAreNotCopied) {
   EXPECT_FALSE(CopyPath(fifo, dir.path() + "/copy.txt", &why));  // returns at once
   EXPECT_EQ(why, "不是普通文件");
   EXPECT_FALSE(PathExists(dir.path() + "/copy.txt"));
+  std::string content;
+  EXPECT_FALSE(ReadWholeFile(fifo, content));  // returns at once too
+  EXPECT_FALSE(IsRegularFile(fifo));
+  EXPECT_FALSE(IsRegularFile(dir.path()));
 }
 
 TEST(FileOperations, WholeFileWritesKeepLinksAndUnreadableSettings) {
