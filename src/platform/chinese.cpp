@@ -57,8 +57,15 @@ std::unique_ptr<icu::Transliterator> OpenTransliterator(const char* id) {
   return t;
 }
 
-// Every character the transliterator changes into exactly one other character.
-CharMap OneToOneTable(const char* id) {
+bool IsHan(UChar32 c) {
+  UErrorCode err = U_ZERO_ERROR;
+  return uscript_getScript(c, &err) == USCRIPT_HAN;
+}
+
+// Every character the transliterator changes into exactly one other character. `hanOnly`
+// keeps ideographs alone: the script transliterators also swap “” and 「」, which are
+// punctuation, not simplified or traditional characters.
+CharMap OneToOneTable(const char* id, bool hanOnly = false) {
   CharMap map;
   std::unique_ptr<icu::Transliterator> t = OpenTransliterator(id);
   if (!t) return map;
@@ -70,6 +77,7 @@ CharMap OneToOneTable(const char* id) {
       t->transliterate(s);
       if (s.countChar32() != 1) continue;
       UChar32 m = s.char32At(0);
+      if (hanOnly && (!IsHan(c) || !IsHan(m))) continue;
       if (m != c) map.emplace(static_cast<char32_t>(c), static_cast<char32_t>(m));
     }
   }
@@ -85,8 +93,8 @@ const Tables& WidthAndScriptTables() {
     Tables t;
     t.toHalf = OneToOneTable("Fullwidth-Halfwidth");
     t.toFull = OneToOneTable("Halfwidth-Fullwidth");
-    t.toTraditional = OneToOneTable("Hans-Hant");
-    t.toSimplified = OneToOneTable("Hant-Hans");
+    t.toTraditional = OneToOneTable("Hans-Hant", true);
+    t.toSimplified = OneToOneTable("Hant-Hans", true);
     return t;
   }();
   return tables;

@@ -67,6 +67,9 @@ TEST(TextServices, CaseWidthAndScriptMapOneCharacterAtATime) {
   EXPECT_EQ(ToFullWidth("AB12! x"), "ＡＢ１２！　ｘ");
   EXPECT_EQ(ToTraditional("简体中文发后"), "簡體中文發後");
   EXPECT_EQ(ToSimplified("簡體中文髮後"), "简体中文发后");
+  // Only ideographs change script: quotation marks stay as typed.
+  EXPECT_EQ(ToTraditional("“报告”"), "“報告”");
+  EXPECT_EQ(ToSimplified("「報告」"), "「报告」");
   // A character keeps its place and its neighbours; a cut character passes through.
   EXPECT_EQ(ToTraditional("a长b"), "a長b");
   EXPECT_EQ(ToUpperCase("a\xD6"), "A\xD6");
