@@ -172,7 +172,9 @@ int RunFileOperation(Workspace& ws, int kind, const FileOperationDialogs& dialog
     switch (kind) {
       case kFileOpMove:
         ok = !IsInsideFolder(destination, path) && MovePath(path, destination + name);
-        if (ok) ws.list.SetCell(row, kColFolder, destination);
+        // Found again: the move may take long (another file system), and the list may have
+        // been sorted meanwhile.
+        if (ok) ws.list.SetCell(ws.list.RowOfId(id), kColFolder, destination);
         break;
       case kFileOpCopy:
         ok = !IsInsideFolder(destination, path) && CopyPath(path, destination + name);

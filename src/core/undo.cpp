@@ -25,6 +25,12 @@ bool FindRow(Workspace& ws, RowId id, EntryRow& out) {
   return true;
 }
 
+// Written to the entry's row as it stands after the file operation: the window may have sorted
+// the list while the file was being changed.
+void SetEntryCell(Workspace& ws, RowId id, int column, std::string text) {
+  ws.list.SetCell(ws.list.RowOfId(id), column, std::move(text));
+}
+
 // Entries are replayed from the last to the first: each change is undone in the state that
 // followed it, so a chain (3->4, then 2->3) comes back whole.
 void UndoRecord(Workspace& ws, RenameRecordData data, const Id3Writers& tagWriters) {
@@ -39,7 +45,7 @@ void UndoRecord(Workspace& ws, RenameRecordData data, const Id3Writers& tagWrite
     for (const NameChange& e : data.names) {
       if (!FindRow(ws, e.row, r)) continue;
       if (RenamePath(r.path, r.folder + e.oldName)) {
-        ws.list.SetCell(r.row, kColName, e.oldName);
+        SetEntryCell(ws, e.row, kColName, e.oldName);
       } else {
         task.AddFailure("【" + r.name + "】恢复到【" + e.oldName + "】");
       }
@@ -48,7 +54,7 @@ void UndoRecord(Workspace& ws, RenameRecordData data, const Id3Writers& tagWrite
     for (const AttributeChange& e : data.attributes) {
       if (!FindRow(ws, e.row, r)) continue;
       if (SetAttributes(r.path, e.oldBits)) {
-        ws.list.SetCell(r.row, kColAttributes, AttributeText(e.oldBits));
+        SetEntryCell(ws, e.row, kColAttributes, AttributeText(e.oldBits));
       } else {
         task.AddFailure("【" + r.name + "】");
       }
@@ -61,9 +67,9 @@ void UndoRecord(Workspace& ws, RenameRecordData data, const Id3Writers& tagWrite
       FileTimes restore = e.oldTimes;
       restore.created = ReadFileTimes(r.path).created;
       if (WriteFileTimes(r.path, restore)) {
-        ws.list.SetCell(r.row, kColCreated, FileTimeText(e.oldTimes.created));
-        ws.list.SetCell(r.row, kColAccessed, FileTimeText(e.oldTimes.accessed));
-        ws.list.SetCell(r.row, kColModified, FileTimeText(e.oldTimes.modified));
+        SetEntryCell(ws, e.row, kColCreated, FileTimeText(e.oldTimes.created));
+        SetEntryCell(ws, e.row, kColAccessed, FileTimeText(e.oldTimes.accessed));
+        SetEntryCell(ws, e.row, kColModified, FileTimeText(e.oldTimes.modified));
       } else {
         task.AddFailure("【" + r.name + "】");
       }
