@@ -126,6 +126,9 @@ std::string IncrementRule(std::string_view name, std::int64_t n, const Increment
   // but a kept empty main name ('.profile') keeps its dot, or a hidden file would come to light.
   if (!main.empty() && !extension.empty()) return main + "." + extension;
   if (o.mainMode == kPartKeep && !extension.empty()) return "." + extension;
+  // A kept empty extension after a final dot ('a.') keeps the dot, as in the other rules.
+  if (o.extensionMode == kPartKeep && parts.dot && extension.empty() && !main.empty())
+    return main + ".";
   return main + extension;
 }
 

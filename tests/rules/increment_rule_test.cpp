@@ -82,6 +82,7 @@ TEST(IncrementRule, PartsAndJoin) {
            Case{"a.txt", kPartKeep, "", kPartNewNumbered, "", false, "", false, "a.01"},
            Case{"a.b.txt", kPartKeep, "", kPartKeep, "", true, "", false, "a.b.txt"},
            Case{"a.", kPartKeep, "", kPartKeep, "", true, "", false, "a."},  // names may end in "."
+           Case{"a.", kPartOldNumbered, "", kPartKeep, "", false, "", false, "a01."},
            // A kept empty main name keeps its dot: a hidden file stays hidden.
            Case{".profile", kPartKeep, "", kPartKeep, "", true, "", false, ".profile"},
            Case{".profile", kPartKeep, "", kPartNew, "rc", true, "", false, ".rc"},
