@@ -54,6 +54,20 @@ void FileList::SetCell(int row, int column, std::string text) {
   ChangeRow(row, [&](FileRow& r) { r.cells[column] = std::move(text); });
 }
 
+void FileList::SetCellOfRow(RowId id, int column, std::string text) {
+  if (column < 0 || column >= kColumnCount) return;
+  bool wasClean;
+  {
+    std::lock_guard lock(mutex_);
+    int row = IndexOfIdLocked(id);
+    if (row < 0) return;
+    rows_[row].cells[column] = std::move(text);
+    wasClean = !changes_.any();
+    MarkRow(row);
+  }
+  Notify(wasClean);
+}
+
 bool FileList::Ticked(int row) const {
   std::lock_guard lock(mutex_);
   return Valid(rows_, row) && rows_[row].ticked;
@@ -113,6 +127,10 @@ RowId FileList::IdOfRow(int row) const {
 
 int FileList::RowOfId(RowId id) const {
   std::lock_guard lock(mutex_);
+  return IndexOfIdLocked(id);
+}
+
+int FileList::IndexOfIdLocked(RowId id) const {
   if (!indexValid_) {
     index_.clear();
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i) index_[rows_[i].id] = i;

@@ -74,6 +74,9 @@ class FileList {
   int RowCount() const;
   std::string Cell(int row, int column) const;
   void SetCell(int row, int column, std::string text);
+  // Writes a cell of the row with this identity, wherever it stands now (one step, so a sort
+  // meanwhile cannot put the text into another row); nothing when the row is gone.
+  void SetCellOfRow(RowId id, int column, std::string text);
   bool Ticked(int row) const;
   void SetTicked(int row, bool ticked);
   bool Selected(int row) const;
@@ -114,6 +117,7 @@ class FileList {
 
  private:
   int IconFor(const std::string& path, bool isFolder);
+  int IndexOfIdLocked(RowId id) const;
   // Changes one row under the lock and notes it for the next TakeChanges.
   template <class Change>
   void ChangeRow(int row, Change&& change);

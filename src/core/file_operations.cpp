@@ -174,7 +174,7 @@ int RunFileOperation(Workspace& ws, int kind, const FileOperationDialogs& dialog
         ok = !IsInsideFolder(destination, path) && MovePath(path, destination + name);
         // Found again: the move may take long (another file system), and the list may have
         // been sorted meanwhile.
-        if (ok) ws.list.SetCell(ws.list.RowOfId(id), kColFolder, destination);
+        if (ok) ws.list.SetCellOfRow(id, kColFolder, destination);
         break;
       case kFileOpCopy:
         ok = !IsInsideFolder(destination, path) && CopyPath(path, destination + name);

@@ -28,7 +28,7 @@ bool FindRow(Workspace& ws, RowId id, EntryRow& out) {
 // Written to the entry's row as it stands after the file operation: the window may have sorted
 // the list while the file was being changed.
 void SetEntryCell(Workspace& ws, RowId id, int column, std::string text) {
-  ws.list.SetCell(ws.list.RowOfId(id), column, std::move(text));
+  ws.list.SetCellOfRow(id, column, std::move(text));
 }
 
 // Entries are replayed from the last to the first: each change is undone in the state that

@@ -23,7 +23,7 @@ struct RowContext {
 
   // Writes a cell of this row (not of whatever row now stands at its old index).
   void SetCell(int column, std::string text) const {
-    ws.list.SetCell(ws.list.RowOfId(id), column, std::move(text));
+    ws.list.SetCellOfRow(id, column, std::move(text));
   }
 };
 

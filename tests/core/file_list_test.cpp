@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "core/file_list.h"
 #include "core/rename_record.h"
 #include "support/test_support.h"
@@ -105,6 +108,28 @@ TEST(FileList, RowIdsFollowRowsThroughSortAndRemoval) {
   list.RemoveRow(0);
   EXPECT_EQ(list.RowOfId(idOfA), -1);
   EXPECT_EQ(list.Cell(list.RowOfId(list.IdOfRow(1)), kColName), "c");
+}
+
+TEST(FileList, CellsWrittenByIdentityLandInTheirRowsWhileSorting) {
+  FileList list;
+  std::vector<RowId> ids;
+  for (int i = 0; i < 2000; ++i) {
+    FileRow row;
+    row.cells[kColName] = std::to_string(i);
+    ids.push_back(list.IdOfRow(list.AppendRow(row)));
+  }
+  std::atomic<bool> done{false};
+  std::thread sorter([&] {
+    for (bool up = true; !done; up = !up)
+      list.SortRows([up](const FileRow& a, const FileRow& b) {
+        return up ? a.cells[0] < b.cells[0] : a.cells[0] > b.cells[0];
+      });
+  });
+  for (int i = 0; i < 2000; ++i) list.SetCellOfRow(ids[i], kColPreview, std::to_string(i));
+  done = true;
+  sorter.join();
+  for (int r = 0; r < list.RowCount(); ++r)
+    ASSERT_EQ(list.Cell(r, kColPreview), list.Cell(r, kColName)) << r;
 }
 
 TEST(FileList, ChangesAreBatched) {
