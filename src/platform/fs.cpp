@@ -584,8 +584,21 @@ bool WriteFileReplacing(std::string_view path, std::string_view data, std::strin
   std::string tmpl = folder + ".velnor-write-XXXXXX";
   int fd = mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) return SetWhy(why, errno), false;
+  // The new content takes over the old file's mode, owner (where allowed) and user extended
+  // attributes, so the stored hidden, system and archive marks stay.
   struct stat st {};
-  fchmod(fd, stat(disk.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+  bool existed = stat(disk.c_str(), &st) == 0;
+  fchmod(fd, existed ? (st.st_mode & 07777) : 0644);
+  if (existed) {
+    if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+      // Only the owner's group may be kept by an ordinary user; the file stays theirs then.
+    }
+    int old = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (old >= 0) {
+      CopyUserAttributes(old, fd);
+      ::close(old);
+    }
+  }
   bool ok = true;
   int err = 0;
   for (std::size_t done = 0; done < data.size();) {

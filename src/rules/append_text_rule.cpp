@@ -8,7 +8,6 @@
 #include "platform/ini.h"
 #include "platform/text.h"
 #include "rules/file_name.h"
-#include "tags/file_rewrite.h"
 
 namespace velnor {
 
@@ -119,14 +118,14 @@ int AppendTextOperation(RowContext& row) {
   }
   // Only a regular file has a text: a named pipe or a device would hang the read, and the
   // rewrite would put a regular file in its place.
-  if (tags_detail::RegularFileOf(path).empty()) return fail("不是普通文件");
+  if (!IsRegularFile(path)) return fail("不是普通文件");
   // Writing goes through a new file renamed over the old one, which a read-only mark would not
   // stop: the mark is honoured here.
   int bits = GetAttributes(path);
   if (bits >= 0 && (bits & kAttrReadOnly)) return fail("只读文件");
   std::string why;
   if (ws.panel.Flag("选择框清空内容")) {
-    if (!tags_detail::ReplaceFileContent(path, "", &why)) return fail(why);
+    if (!WriteFileReplacing(path, "", &why)) return fail(why);
     return 1;
   }
   std::string content;
@@ -137,7 +136,7 @@ int AppendTextOperation(RowContext& row) {
                        : 0;
   std::string updated = InsertAppendText(content, ws.panel.Get("编辑框追加的文本"), mode, n);
   // The new file keeps the stored attribute marks (hidden, system, archive) of the old one.
-  if (!tags_detail::ReplaceFileContent(path, updated, &why)) return fail(why);
+  if (!WriteFileReplacing(path, updated, &why)) return fail(why);
   row.SetCell(kColPreview, "追加完毕");
   return 1;
 }

@@ -11,8 +11,5 @@ namespace velnor::tags_detail {
 std::string RegularFileOf(std::string_view path);
 // True when the file's read-only attribute is set: tags are then not written, as on Windows.
 bool IsReadOnlyFile(std::string_view path);
-// Replaces the whole content of `file` through a temporary file renamed over it, keeping its
-// permissions and extended attributes.
-bool ReplaceFileContent(const std::string& file, std::string_view data, std::string* why = nullptr);
 
 }  // namespace velnor::tags_detail

@@ -177,7 +177,7 @@ bool WriteBlock(std::string_view path, const Id3v1Tag& tag, bool requireText) {
   std::string content;
   if (!ReadWholeFile(file, content) || content.size() != static_cast<std::size_t>(st.st_size))
     return false;
-  return ReplaceFileContent(file, content + block);
+  return WriteFileReplacing(file, content + block);
 }
 
 }  // namespace
@@ -197,7 +197,7 @@ bool RemoveId3v1(std::string_view path) {
   if (!ReadWholeFile(file, content) || content.size() != static_cast<std::size_t>(size))
     return false;
   content.resize(content.size() - kBlockSize);
-  return ReplaceFileContent(file, content);
+  return WriteFileReplacing(file, content);
 }
 
 bool RestoreId3v1(std::string_view path, const Id3v1Tag& recorded) {
@@ -233,7 +233,7 @@ bool RestoreId3v1Block(std::string_view path, const Id3v1Block& block) {
   if (!ReadWholeFile(file, content) || content.size() != static_cast<std::size_t>(size))
     return false;
   content.resize(static_cast<std::size_t>(block.size));
-  return ReplaceFileContent(file, content);
+  return WriteFileReplacing(file, content);
 }
 
 }  // namespace velnor

@@ -527,7 +527,7 @@ bool RemoveId3v2(std::string_view path) {
   ParsedTag old;
   if (!ParseHeader(content, old)) return true;
   if (old.total > content.size() || IsReadOnlyFile(file)) return false;
-  return ReplaceFileContent(file, content.substr(old.total));
+  return WriteFileReplacing(file, content.substr(old.total));
 }
 
 bool RestoreId3v2(std::string_view path, const Id3v2Tag& recorded) {
@@ -652,7 +652,7 @@ bool WriteTag(std::string_view path, const Id3v2Tag& tag, bool requireFrames) {
   out.append(kPadding, '\0');
   out.append(content, audioStart, std::string::npos);
   if (out == content) return true;
-  return ReplaceFileContent(file, out);
+  return WriteFileReplacing(file, out);
 }
 
 }  // namespace

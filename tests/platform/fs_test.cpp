@@ -202,6 +202,18 @@ TEST(FileOperations, WholeFileWritesKeepLinksAndUnreadableSettings) {
   ASSERT_TRUE(WriteFileReplacing(link, "new"));
   EXPECT_EQ(ReadLinkTarget(link), real);
   EXPECT_EQ(ReadFile(real), "new");
+  // The rewritten file keeps its stored marks and, where the writer may keep it, its owner.
+  if (SetAttributes(real, kAttrArchive | kAttrSystem)) {
+    ASSERT_TRUE(WriteFileReplacing(real, "newer"));
+    EXPECT_EQ(GetAttributes(real), kAttrArchive | kAttrSystem);
+  }
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(ToDiskPath(real).c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(WriteFileReplacing(real, "newest"));
+    struct stat st {};
+    ASSERT_EQ(stat(ToDiskPath(real).c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+  }
   // A settings file that cannot be read is left alone rather than rewritten with one key.
   std::string ini = dir.File("s.ini", "[a]\r\nx=1\r\ny=2\r\n");
   ASSERT_EQ(chmod(ToDiskPath(ini).c_str(), 0200), 0);
