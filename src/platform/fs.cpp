@@ -76,6 +76,8 @@ bool ToTimespec(const CalendarTime& c, timespec& out) {
   tm.tm_isdst = -1;
   std::time_t s = std::mktime(&tm);
   if (s == static_cast<std::time_t>(-1) && !(c.year == 1969 || c.year == 1970)) return false;
+  // A clock time skipped when summer time begins does not exist; mktime would move it on.
+  if (tm.tm_mday != c.day || tm.tm_hour != c.hour || tm.tm_min != c.minute) return false;
   out.tv_sec = s;
   out.tv_nsec = static_cast<long>(c.millisecond) * 1000000L;
   return true;

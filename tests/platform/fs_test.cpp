@@ -335,5 +335,26 @@ TEST(Times, RealTimesForFoldersAndReadOnlyFilesInLocalTime) {
   EXPECT_FALSE(SetAccessAndWriteTimes(f, nullptr, &bad));
 }
 
+TEST(Times, AClockTimeSkippedBySummerTimeIsRefused) {
+  if (!PathExists("/usr/share/zoneinfo/America/New_York")) GTEST_SKIP() << "no time-zone data";
+  TempDir dir;
+  std::string f = dir.File("t.txt");
+  const char* old = std::getenv("TZ");
+  std::string saved = old ? old : "";
+  setenv("TZ", "America/New_York", 1);
+  tzset();
+  CalendarTime skipped{2024, 3, 0, 10, 2, 30, 0, 0};  // 02:00 -> 03:00 that night
+  CalendarTime fine{2024, 3, 0, 10, 4, 30, 0, 0};
+  bool skippedWritten = SetAccessAndWriteTimes(f, nullptr, &skipped);
+  bool fineWritten = SetAccessAndWriteTimes(f, nullptr, &fine);
+  FileTimes t = ReadFileTimes(f);
+  if (old) setenv("TZ", saved.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+  EXPECT_FALSE(skippedWritten);
+  EXPECT_TRUE(fineWritten);
+  EXPECT_EQ(t.modified.hour, 4);
+}
+
 }  // namespace
 }  // namespace velnor
