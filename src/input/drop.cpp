@@ -1,5 +1,8 @@
 #include "input/drop.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "input/fill_list.h"
 #include "platform/fs.h"
 
@@ -38,7 +41,9 @@ void DropItems(Workspace& ws, const std::vector<std::string>& paths) {
 
 std::string CommandLineFolder(const std::string& path) {
   if (path.empty()) return {};
-  if (IsDirectory(path)) return path;
+  // A linked folder handed over by its link is that folder (only rows never follow links).
+  std::error_code ec;
+  if (std::filesystem::is_directory(ToDiskPath(path), ec)) return path;
   std::string folder = FolderOfPath(path);
   // A file directly under the root has the root as its folder.
   if (folder.empty() && IsAbsolutePath(path)) folder = std::string(1, kPathSeparator);

@@ -353,5 +353,16 @@ TEST_F(FillListTest, CommandLineReadsTheFolderOrTheFilesFolder) {
   EXPECT_EQ(CommandLineFolder("/file-at-root"), "/");
 }
 
+// The file manager hands over a linked folder by the link's own path: that folder is read, not
+// the one holding the link.
+TEST_F(FillListTest, CommandLineFolderReachedThroughALink) {
+  dir.File("real/x.txt");
+  std::string link = dir.path() + "/linked";
+  ASSERT_EQ(symlink(ToDiskPath(dir.path() + "/real").c_str(), ToDiskPath(link).c_str()), 0);
+  EXPECT_EQ(CommandLineFolder(link), link);
+  EXPECT_EQ(OpenCommandLinePath(ws, link), link);
+  EXPECT_EQ(RowNames(), (NameList{"x.txt"}));
+}
+
 }  // namespace
 }  // namespace velnor
