@@ -221,8 +221,10 @@ bool RestoreId3v1Block(std::string_view path, const Id3v1Block& block) {
   std::string tail;
   off_t size = 0;
   if (file.empty() || !ReadTail(file, tail, size)) return false;
+  if (size == block.size && tail == block.tail) return true;
+  // Only a block this program wrote is taken back; other bytes at the end are audio.
+  if (tail.size() != kBlockSize || tail.compare(0, 3, "TAG") != 0) return false;
   if (size == block.size) {
-    if (tail == block.tail) return true;
     if (block.tail.size() != kBlockSize) return false;
     Fd fd(::open(ToDiskPath(file).c_str(), O_RDWR | O_CLOEXEC));
     return fd.get() >= 0 &&

@@ -216,6 +216,14 @@ TEST(Id3v1, CapturedBlockPutsBackAppendAndOverwrite) {
   ASSERT_TRUE(WriteId3v1(path, Tag("bbb")));
   ASSERT_TRUE(RestoreId3v1Block(path, before));
   EXPECT_EQ(ReadFile(path), tagged);
+
+  // Bytes added by someone else since the capture are not taken for the appended block.
+  std::string plain = dir.File("p.mp3", kAudio);
+  before = CaptureId3v1Block(plain);
+  std::string grown = kAudio + std::string(128, 'z');
+  dir.File("p.mp3", grown);
+  EXPECT_FALSE(RestoreId3v1Block(plain, before));
+  EXPECT_EQ(ReadFile(plain), grown);
 }
 
 }  // namespace

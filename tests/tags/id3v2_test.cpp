@@ -370,6 +370,32 @@ TEST(Id3v2, RestorePutsBackATagWithoutFrames) {
   EXPECT_FALSE(WriteId3v2(path, recorded));  // a write of nothing is still refused
 }
 
+// 2.4 with an extended header, a frame with a data length indicator and a footer: the footer
+// belongs to the tag, so a rewrite leaves exactly the audio after the new tag.
+TEST(Id3v2, FooterAndExtendedHeaderOf24) {
+  TempDir dir;
+  std::string body = Safe32(6) + std::string("\x01\0", 2) +
+                     F24("TIT2", Safe32(4) + Latin("abc"), std::string("\0\x01", 2)) +
+                     F24("TPE1", Latin("art")) + std::string(20, '\0');
+  std::string tag = TagOf(4, body, 0x40 | 0x10);
+  tag += std::string("3DI\x04\0", 5) + static_cast<char>(0x50) + tag.substr(6, 4);
+  for (const std::string& audio : {kAudio, std::string()}) {
+    std::string path = dir.File(audio.empty() ? "only.mp3" : "f.mp3", tag + audio);
+    Id3v2Tag t = Read(path);
+    EXPECT_EQ(t.field[1], "abc");
+    EXPECT_EQ(t.field[2], "art");
+    t.field[1] = "new";
+    ASSERT_TRUE(WriteId3v2(path, t));
+    std::string file = ReadFile(path);
+    EXPECT_EQ(file.find("3DI"), std::string::npos);
+    std::size_t tagEnd = 10 + ((file[6] & 0x7f) << 21 | (file[7] & 0x7f) << 14 |
+                               (file[8] & 0x7f) << 7 | (file[9] & 0x7f));
+    EXPECT_EQ(file.substr(tagEnd), audio);
+    EXPECT_EQ(Read(path).field[1], "new");
+    EXPECT_EQ(Read(path).field[2], "art");
+  }
+}
+
 TEST(Id3v2, FrameText) {
   EXPECT_EQ(FrameText(std::string("\0\0ab\0cd", 7)), "ab");
   EXPECT_EQ(FrameText("abc"), "abc");
