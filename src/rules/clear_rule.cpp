@@ -90,19 +90,8 @@ ClearOptions ReadClearOptions(const PanelState& panel) {
   return o;
 }
 
-namespace {
-
-class ClearTabRule : public TabRule {
- public:
-  RuleOutcome Apply(RowContext& row) override {
-    return RuleOutcome::NewName(ClearRule(row.name, ReadClearOptions(row.ws.panel)));
-  }
-};
-
-}  // namespace
-
 std::unique_ptr<TabRule> MakeClearRule(Workspace&, RunMode) {
-  return std::make_unique<ClearTabRule>();
+  return std::make_unique<PerRowNameRule<&ReadClearOptions, &ClearRule>>();
 }
 
 }  // namespace velnor

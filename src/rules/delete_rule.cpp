@@ -71,19 +71,8 @@ DeleteOptions ReadDeleteOptions(const PanelState& panel) {
   return o;
 }
 
-namespace {
-
-class DeleteTabRule : public TabRule {
- public:
-  RuleOutcome Apply(RowContext& row) override {
-    return RuleOutcome::NewName(DeleteRule(row.name, ReadDeleteOptions(row.ws.panel)));
-  }
-};
-
-}  // namespace
-
 std::unique_ptr<TabRule> MakeDeleteRule(Workspace&, RunMode) {
-  return std::make_unique<DeleteTabRule>();
+  return std::make_unique<PerRowNameRule<&ReadDeleteOptions, &DeleteRule>>();
 }
 
 }  // namespace velnor

@@ -38,20 +38,8 @@ InsertOptions ReadInsertOptions(const PanelState& panel) {
   return o;
 }
 
-namespace {
-
-class InsertTabRule : public TabRule {
- public:
-  RuleOutcome Apply(RowContext& row) override {
-    return RuleOutcome::NewName(InsertRule(row.name, ReadInsertOptions(row.ws.panel)));
-  }
-  bool ExpandsMetaVariables() const override { return true; }
-};
-
-}  // namespace
-
 std::unique_ptr<TabRule> MakeInsertRule(Workspace&, RunMode) {
-  return std::make_unique<InsertTabRule>();
+  return std::make_unique<PerRowNameRule<&ReadInsertOptions, &InsertRule, true>>();
 }
 
 }  // namespace velnor

@@ -24,20 +24,8 @@ ReplaceOptions ReadReplaceOptions(const PanelState& panel) {
   return o;
 }
 
-namespace {
-
-class ReplaceTabRule : public TabRule {
- public:
-  RuleOutcome Apply(RowContext& row) override {
-    return RuleOutcome::NewName(ReplaceRule(row.name, ReadReplaceOptions(row.ws.panel)));
-  }
-  bool ExpandsMetaVariables() const override { return true; }
-};
-
-}  // namespace
-
 std::unique_ptr<TabRule> MakeReplaceRule(Workspace&, RunMode) {
-  return std::make_unique<ReplaceTabRule>();
+  return std::make_unique<PerRowNameRule<&ReadReplaceOptions, &ReplaceRule, true>>();
 }
 
 }  // namespace velnor

@@ -49,6 +49,17 @@ class TabRule : public RuleSnapshot {
   virtual void AfterRow() {}
 };
 
+// A rule that reads its options from the panel for every row and only computes the new name:
+// `Read`(panel) gives the options, `Compute`(name, options) the name.
+template <auto Read, auto Compute, bool kExpandsMetaVariables = false>
+class PerRowNameRule : public TabRule {
+ public:
+  RuleOutcome Apply(RowContext& row) override {
+    return RuleOutcome::NewName(Compute(row.name, Read(row.ws.panel)));
+  }
+  bool ExpandsMetaVariables() const override { return kExpandsMetaVariables; }
+};
+
 // A tab's rule, taken with the options that are read once per run; null when the options
 // cannot be used (the rule has told the user why).
 using RuleFactory = std::unique_ptr<TabRule> (*)(Workspace& ws, RunMode mode);
