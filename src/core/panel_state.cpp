@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "platform/fs.h"
 #include "platform/text.h"
 
 namespace velnor {
@@ -192,11 +193,9 @@ std::vector<ControlDef> BuildControlTable() {
 }
 
 std::string Today() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
+  CalendarTime t = LocalCalendarTime(std::time(nullptr));
   char buf[48];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", t.year, t.month, t.day);
   return buf;
 }
 

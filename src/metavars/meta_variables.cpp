@@ -120,20 +120,7 @@ std::string WeekdayText(const CalendarTime& t) {
   return std::to_string(sunday0 == 0 ? 7 : sunday0);
 }
 
-CalendarTime LocalNow() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  CalendarTime t;
-  t.year = tm.tm_year + 1900;
-  t.month = tm.tm_mon + 1;
-  t.day = tm.tm_mday;
-  t.dayOfWeek = tm.tm_wday;
-  t.hour = tm.tm_hour;
-  t.minute = tm.tm_min;
-  t.second = tm.tm_sec;
-  return t;
-}
+CalendarTime LocalNow() { return LocalCalendarTime(std::time(nullptr)); }
 
 // The calendar tokens of one prefix ("系统", "创建", ...), in catalogue order.
 struct CalendarTokens {

@@ -48,21 +48,6 @@ int ReadStoredBits(const std::string& disk) {
   return static_cast<int>(v);
 }
 
-CalendarTime ToCalendar(std::int64_t seconds, std::int64_t nanoseconds) {
-  CalendarTime t;
-  std::time_t s = static_cast<std::time_t>(seconds);
-  std::tm tm{};
-  if (!localtime_r(&s, &tm)) return t;
-  t.year = tm.tm_year + 1900;
-  t.month = tm.tm_mon + 1;
-  t.dayOfWeek = tm.tm_wday;
-  t.day = tm.tm_mday;
-  t.hour = tm.tm_hour;
-  t.minute = tm.tm_min;
-  t.second = tm.tm_sec;
-  t.millisecond = static_cast<int>(nanoseconds / 1000000);
-  return t;
-}
 
 bool ToTimespec(const CalendarTime& c, timespec& out) {
   if (!IsValidCalendarTime(c)) return false;
@@ -346,10 +331,26 @@ FileTimes ReadFileTimes(std::string_view path) {
   struct statx sx {};
   if (statx(AT_FDCWD, disk.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return times;
   const statx_timestamp& created = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime;
-  times.created = ToCalendar(created.tv_sec, created.tv_nsec);
-  times.accessed = ToCalendar(sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec);
-  times.modified = ToCalendar(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
+  times.created = LocalCalendarTime(created.tv_sec, created.tv_nsec);
+  times.accessed = LocalCalendarTime(sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec);
+  times.modified = LocalCalendarTime(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
   return times;
+}
+
+CalendarTime LocalCalendarTime(std::int64_t seconds, std::int64_t nanoseconds) {
+  CalendarTime t;
+  std::time_t s = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  if (!localtime_r(&s, &tm)) return t;
+  t.year = tm.tm_year + 1900;
+  t.month = tm.tm_mon + 1;
+  t.dayOfWeek = tm.tm_wday;
+  t.day = tm.tm_mday;
+  t.hour = tm.tm_hour;
+  t.minute = tm.tm_min;
+  t.second = tm.tm_sec;
+  t.millisecond = static_cast<int>(nanoseconds / 1000000);
+  return t;
 }
 
 bool IsValidCalendarTime(const CalendarTime& t) {

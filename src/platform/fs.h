@@ -72,6 +72,8 @@ FileTimes ReadFileTimes(std::string_view path);
 // Sets the access and write times; a null record leaves that time as it is.
 bool SetAccessAndWriteTimes(std::string_view path, const CalendarTime* accessed,
                             const CalendarTime* modified, std::string* why = nullptr);
+// Local calendar fields of a moment given in seconds (and nanoseconds) since the epoch.
+CalendarTime LocalCalendarTime(std::int64_t seconds, std::int64_t nanoseconds = 0);
 // Local calendar fields -> false when the fields do not name a real moment.
 bool IsValidCalendarTime(const CalendarTime& t);
 
