@@ -40,7 +40,7 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode) {
 }  // namespace
 
 void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode) {
-  if (ws.task.IsBusy(ws.notices)) return;
+  // The busy test and the claim are one step; a refused claim tells the user why.
   if (!ws.task.TryBegin(TaskKind::Run)) {
     ws.task.IsBusy(ws.notices);
     return;
