@@ -25,7 +25,6 @@ UConverter* Gb18030() {
   return conv.get();
 }
 
-bool IsLead(unsigned char c) { return c >= 0x81; }
 
 inline unsigned char AsciiFold(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
@@ -163,15 +162,18 @@ std::string GbToUtf8(std::string_view gb) {
 }
 
 std::size_t CharLengthAt(std::string_view text, std::size_t pos) {
-  unsigned char c = static_cast<unsigned char>(text[pos]);
-  std::size_t len = 1;
-  if (IsLead(c) && c != 0xFF) {
-    unsigned char next = pos + 1 < text.size() ? static_cast<unsigned char>(text[pos + 1]) : 0;
-    len = (next >= 0x30 && next <= 0x39) ? 4 : 2;
-  } else if (c == 0xFF) {
-    len = 2;
-  }
-  return std::min(len, text.size() - pos);
+  // Bytes past the end read as 0, which no sequence accepts.
+  auto at = [&](std::size_t k) -> unsigned {
+    return pos + k < text.size() ? static_cast<unsigned char>(text[pos + k]) : 0u;
+  };
+  auto lead = [](unsigned b) { return b >= 0x81 && b <= 0xFE; };
+  auto digit = [](unsigned b) { return b >= 0x30 && b <= 0x39; };
+  if (!lead(at(0))) return 1;
+  // A byte that does not continue a well-formed sequence is a character of its own, so text
+  // read from other encodings (a Latin-1 "£1") never swallows the ASCII byte after it.
+  if (digit(at(1))) return lead(at(2)) && digit(at(3)) ? 4 : 1;
+  unsigned trail = at(1);
+  return (trail >= 0x40 && trail <= 0xFE && trail != 0x7F) ? 2 : 1;
 }
 
 std::int64_t CharCount(std::string_view text) {

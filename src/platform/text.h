@@ -17,8 +17,9 @@ bool IsAscii(std::string_view bytes);
 
 // --- Character walk -------------------------------------------------------------------------
 // Length in bytes of the character that starts at text[pos]: 4 for a GB18030 four-byte sequence
-// (lead 0x81-0xFE followed by 0x30-0x39), 2 for any other lead of 0x81 or more, else 1.
-// Never runs past the end of the text.
+// (0x81-0xFE, 0x30-0x39, 0x81-0xFE, 0x30-0x39), 2 for a two-byte one (0x81-0xFE, then
+// 0x40-0xFE but 0x7F), else 1: a byte that begins no complete, well-formed sequence (a stray
+// lead byte, 0x80, 0xFF, a sequence cut short) is one character. Never runs past the end.
 std::size_t CharLengthAt(std::string_view text, std::size_t pos);
 
 std::int64_t CharCount(std::string_view text);
