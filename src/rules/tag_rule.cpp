@@ -17,9 +17,6 @@ struct SharedField {
 };
 constexpr SharedField kShared[] = {{1, 1}, {2, 2}, {5, 3}, {6, 4}, {7, 5}, {9, 7}, {10, 8}};
 
-constexpr const char* kTokens[14] = {"",   "#1", "#2", "#3",  "#4",  "#5",  "#6",
-                                     "#7", "#8", "#9", "#00", "#01", "#02", "#03"};
-
 std::string& V1(Id3v1Tag& t, int index) { return t.field[static_cast<std::size_t>(index)]; }
 std::string& V2(Id3v2Tag& t, int index) { return t.field[static_cast<std::size_t>(index)]; }
 
@@ -32,14 +29,41 @@ void FillEmptyV2(Id3v2Tag& v2, Id3v1Tag& v1) {
     if (V2(v2, s.v2).empty()) V2(v2, s.v2) = V1(v1, s.v1);
 }
 
+// Field N of the read token at expression[i] ("#1" to "#9", "#00" to "#03"), with its length;
+// 0 when no token starts there. No token is the beginning of another.
+int TokenAt(std::string_view expression, std::size_t i, std::size_t& length) {
+  auto digit = [&](std::size_t k) {
+    return i + k < expression.size() ? expression[i + k] : '\0';
+  };
+  if (expression[i] != '#') return 0;
+  if (digit(1) == '0' && digit(2) >= '0' && digit(2) <= '3') {
+    length = 3;
+    return 10 + (digit(2) - '0');
+  }
+  if (digit(1) >= '1' && digit(1) <= '9') {
+    length = 2;
+    return digit(1) - '0';
+  }
+  return 0;
+}
+
+// The expression with its tokens filled in one pass, so a value holding a token ("#5" of
+// "Symphony #5") is never filled in again. Tokens of fields the version lacks stay as typed.
 std::string BuildName(std::string_view expression, bool useId3v1, Id3v1Tag& v1, Id3v2Tag& v2) {
-  std::string name(expression);
-  for (int n = 1; n <= 13; ++n) {
-    if (useId3v1) {
-      int index = Id3v1IndexOfField(n);
-      if (index) name = ReplaceText(name, kTokens[n], V1(v1, index));
+  std::string name;
+  name.reserve(expression.size() + 64);
+  for (std::size_t i = 0; i < expression.size();) {
+    std::size_t length = 0;
+    int field = TokenAt(expression, i, length);
+    int v1Index = useId3v1 ? Id3v1IndexOfField(field) : 0;
+    if (field && (!useId3v1 || v1Index)) {
+      name += useId3v1 ? V1(v1, v1Index) : V2(v2, field);
+      i += length;
     } else {
-      name = ReplaceText(name, kTokens[n], V2(v2, n));
+      // Whole characters, so a "#" is never taken from inside a multi-byte one.
+      std::size_t len = CharLengthAt(expression, i);
+      name.append(expression, i, len);
+      i += len;
     }
   }
   if (!name.empty()) name += ".mp3";
