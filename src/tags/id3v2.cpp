@@ -121,14 +121,6 @@ std::string FirstText(int enc, std::string_view data) {
   return DecodeText(enc, data.substr(start, end - start));
 }
 
-// Characters outside GBK (the four-byte GB18030 ones) cannot be read by GBK players anyway;
-// such texts are written in UTF-16 so that nothing of them is lost.
-bool NeedsUnicode(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); i += CharLengthAt(text, i))
-    if (CharLengthAt(text, i) == 4) return true;
-  return false;
-}
-
 std::string Utf16WithBom(std::u16string_view units) {
   std::string out = "\xff\xfe";
   for (char16_t u : units) {
@@ -228,180 +220,6 @@ bool ReadPrefix(int fd, std::size_t want, std::string& out) {
   }
   out.resize(done);
   return done == want;
-}
-
-// The frame's content with its extra header bytes removed and unsynchronisation undone;
-// nothing for compressed or encrypted frames.
-std::optional<std::string> Payload(const ParsedTag& tag, const RawFrame& f) {
-  std::string data = f.data;
-  if (tag.major == 3) {
-    if (f.format & 0xc0) return std::nullopt;
-    if (f.format & 0x20) data.erase(0, 1);
-  } else if (tag.major == 4) {
-    if (f.format & 0x0c) return std::nullopt;
-    std::size_t skip = (f.format & 0x40 ? 1 : 0) + (f.format & 0x01 ? 4 : 0);
-    data.erase(0, std::min(skip, data.size()));
-    if ((f.format & 0x02) || tag.unsync) data = Deunsync(data);
-  }
-  return data;
-}
-
-// --- Fields -----------------------------------------------------------------------------------
-
-struct FieldFrame {
-  int field;
-  const char* v23;  // identifier in 2.3 and 2.4
-  const char* v22;
-};
-constexpr FieldFrame kFieldFrames[] = {
-    {1, "TIT2", "TT2"},  {2, "TPE1", "TP1"},  {3, "TOPE", "TOA"},  {4, "TCOM", "TCM"},
-    {5, "TALB", "TAL"},  {6, "TYER", "TYE"},  {7, "COMM", "COM"},  {8, "USLT", "ULT"},
-    {9, "TRCK", "TRK"},  {10, "TCON", "TCO"}, {11, "WXXX", "WXX"}, {12, "TCOP", "TCR"},
-    {13, "TENC", "TEN"},
-};
-
-// Frames the writer makes itself from the fields; old frames of these kinds are replaced.
-// Comments, lyrics and user links may come several to a tag, told apart by a description.
-// The field is the one without a description (the form this program writes); only when there
-// is none is it the first one. Frames with other descriptions (player data such as volume
-// normalisation) are not the field and are kept by the writer.
-bool IsDescribedKind(std::string_view id23) {
-  return id23 == "COMM" || id23 == "USLT" || id23 == "WXXX";
-}
-
-// Whether a comment, lyrics or link payload has an empty description.
-bool HasEmptyDescription(std::string_view id23, std::string_view data) {
-  std::size_t at = id23 == "WXXX" ? 1 : 4;
-  if (data.size() < at) return true;
-  int enc = static_cast<int>(Byte(data, 0));
-  std::size_t end = FindTerminator(data, at, enc);
-  if (end == std::string_view::npos) return data.size() == at;
-  std::string_view desc = data.substr(at, end - at);
-  // A UTF-16 description may be just its byte-order mark.
-  return desc.empty() ||
-         (IsWide(enc) && desc.size() == 2 && (desc == "\xff\xfe" || desc == "\xfe\xff"));
-}
-
-// Index in `frames` of the frame that gives a field of a described kind; -1 when none.
-template <class PayloadOf>
-int FieldFrameIndex(const std::vector<RawFrame>& frames, std::string_view id, std::string_view id23,
-                    PayloadOf&& payloadOf) {
-  int first = -1;
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    if (frames[i].id != id) continue;
-    std::optional<std::string> data = payloadOf(frames[i]);
-    if (!data) continue;
-    if (HasEmptyDescription(id23, *data)) return static_cast<int>(i);
-    if (first < 0) first = static_cast<int>(i);
-  }
-  return first;
-}
-
-bool IsFieldFrame(std::string_view id23) {
-  if (id23 == "TDRC") return true;
-  for (const FieldFrame& f : kFieldFrames)
-    if (id23 == f.v23) return true;
-  return false;
-}
-
-std::string TextOfFrame(std::string_view data) {
-  if (data.empty()) return {};
-  return FirstText(Byte(data, 0), data.substr(1));
-}
-
-// Comment and lyrics: encoding, language, description, then the text.
-std::string TextAfterDescription(std::string_view data) {
-  if (data.size() < 4) return {};
-  int enc = static_cast<int>(Byte(data, 0));
-  std::size_t end = FindTerminator(data, 4, enc);
-  if (end == std::string_view::npos) return FirstText(enc, data.substr(4));
-  return FirstText(enc, data.substr(end + TerminatorSize(enc)));
-}
-
-// User URL: encoding, description, then the URL in single-byte text.
-std::string UrlOfFrame(std::string_view data) {
-  if (data.empty()) return {};
-  int enc = static_cast<int>(Byte(data, 0));
-  std::size_t end = FindTerminator(data, 1, enc);
-  if (end == std::string_view::npos) return FrameText(data.substr(1));
-  return FrameText(data.substr(end + TerminatorSize(enc)));
-}
-
-bool AllDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  return true;
-}
-
-std::string DecimalOf(std::string_view digits) {
-  std::size_t i = digits.find_first_not_of('0');
-  return i == std::string_view::npos ? "0" : std::string(digits.substr(i));
-}
-
-// "(17)", "(17)Rock" and "17" are genre 17; a name stays a name ("((" escapes a bracket).
-std::string GenreOf(const std::string& t) {
-  if (t.size() > 2 && t[0] == '(') {
-    std::size_t close = t.find(')');
-    if (close != std::string::npos && AllDigits(std::string_view(t).substr(1, close - 1)))
-      return DecimalOf(std::string_view(t).substr(1, close - 1));
-  }
-  if (AllDigits(t)) return DecimalOf(t);
-  if (t.rfind("((", 0) == 0) return t.substr(1);
-  return t;
-}
-
-// --- Writing ----------------------------------------------------------------------------------
-
-void AppendFrame(std::string& out, const char* id, std::string_view content) {
-  out += id;
-  PutPlain32(out, static_cast<std::uint32_t>(content.size()));
-  out += '\0';
-  out += '\0';
-  out += content;
-}
-
-// Encoding byte and text: GBK bytes under encoding 0, or UTF-16 when GBK cannot hold them.
-std::string EncodedText(std::string_view text) {
-  if (NeedsUnicode(text)) return "\x01" + Utf16WithBom(GbToUtf16(text));
-  return std::string(1, '\0') + std::string(text);
-}
-
-std::string LanguageFrame(std::string_view text) {
-  if (NeedsUnicode(text))
-    return std::string(
-               "\x01"
-               "chi") +
-           Utf16WithBom(u"") + std::string(2, '\0') + Utf16WithBom(GbToUtf16(text));
-  return std::string(1, '\0') + "chi" + std::string(1, '\0') + std::string(text);
-}
-
-std::string GenreFrameText(const std::string& genre) {
-  if (AllDigits(genre)) return "(" + DecimalOf(genre) + ")";
-  return genre;
-}
-
-std::string OwnFrames(const Id3v2Tag& tag) {
-  const auto& f = tag.field;
-  std::string out;
-  auto text = [&](const char* id, int n) {
-    if (!f[n].empty()) AppendFrame(out, id, EncodedText(f[n]));
-  };
-  text("TENC", 13);
-  if (!f[11].empty()) AppendFrame(out, "WXXX", std::string(2, '\0') + f[11]);
-  text("TCOP", 12);
-  if (!f[7].empty()) AppendFrame(out, "COMM", LanguageFrame(f[7]));
-  if (!f[8].empty()) AppendFrame(out, "USLT", LanguageFrame(f[8]));
-  text("TDRC", 6);
-  text("TYER", 6);
-  text("TOPE", 3);
-  text("TCOM", 4);
-  text("TALB", 5);
-  text("TPE1", 2);
-  if (!f[10].empty()) AppendFrame(out, "TCON", EncodedText(GenreFrameText(f[10])));
-  text("TRCK", 9);
-  text("TIT2", 1);
-  return out;
 }
 
 // Identifiers of 2.2 frames in 2.3; frames without one cannot be carried into the new tag.
@@ -516,6 +334,243 @@ std::optional<RawFrame> FrameFor23(const ParsedTag& tag, const RawFrame& f) {
   return out;
 }
 
+// A 2.3 frame's content with its grouping byte removed; nothing for compressed or encrypted
+// frames.
+std::optional<std::string> Payload(const RawFrame& f) {
+  if (f.format & 0xc0) return std::nullopt;
+  if (f.format & 0x20) return f.data.substr(std::min<std::size_t>(1, f.data.size()));
+  return f.data;
+}
+
+// The frames of a tag as a 2.3 tag stores them, in file order; both the reader and the writer
+// work on this form. Frames that cannot be carried into 2.3 are left out.
+std::vector<RawFrame> Frames23(const ParsedTag& tag) {
+  std::vector<RawFrame> out;
+  out.reserve(tag.frames.size());
+  for (const RawFrame& f : tag.frames)
+    if (std::optional<RawFrame> g = FrameFor23(tag, f)) out.push_back(std::move(*g));
+  return out;
+}
+
+void AppendFrame(std::string& out, const RawFrame& f) {
+  out += f.id;
+  PutPlain32(out, static_cast<std::uint32_t>(f.data.size()));
+  out += static_cast<char>(f.status);
+  out += static_cast<char>(f.format);
+  out += f.data;
+}
+void AppendFrame(std::string& out, const char* id, std::string content) {
+  AppendFrame(out, RawFrame{id, 0, 0, std::move(content)});
+}
+
+// --- Fields -----------------------------------------------------------------------------------
+
+// The 2.3 frame of each field; the year is also read from TDRC when there is no TYER, and
+// written to both.
+constexpr const char* kFieldIds[14] = {nullptr, "TIT2", "TPE1", "TOPE", "TCOM", "TALB", "TYER",
+                                       "COMM",  "USLT", "TRCK", "TCON", "WXXX", "TCOP", "TENC"};
+constexpr int kYear = 6, kGenre = 10, kUrl = 11;
+
+// The fields in the order the writer puts their frames.
+constexpr int kWriteOrder[] = {13, 11, 12, 7, 8, 6, 3, 4, 5, 2, 10, 9, 1};
+
+// Comments, lyrics and user links may come several to a tag, told apart by a description.
+// The field is the frame without a description (the form this program writes); only when
+// there is none is it read from the first one. Frames with a description (player data such as
+// iTunNORM) are never written as the field, so every write keeps them.
+bool IsDescribedField(int n) { return n == 7 || n == 8 || n == kUrl; }
+
+// Whether a comment, lyrics or link payload has an empty description.
+bool HasEmptyDescription(std::string_view id, std::string_view data) {
+  std::size_t at = id == "WXXX" ? 1 : 4;
+  if (data.size() < at) return true;
+  int enc = static_cast<int>(Byte(data, 0));
+  std::size_t end = FindTerminator(data, at, enc);
+  if (end == std::string_view::npos) return data.size() == at;
+  std::string_view desc = data.substr(at, end - at);
+  // A UTF-16 description may be just its byte-order mark.
+  return desc.empty() ||
+         (IsWide(enc) && desc.size() == 2 && (desc == "\xff\xfe" || desc == "\xfe\xff"));
+}
+
+// Whether frame f belongs to field n, so that a write of the field replaces it: every frame of
+// its kind (the year: TYER and TDRC), but of the described kinds only those without one.
+bool IsFrameOfField(int n, const RawFrame& f) {
+  if (n == kYear && f.id == "TDRC") return true;
+  if (f.id != kFieldIds[n]) return false;
+  if (!IsDescribedField(n)) return true;
+  std::optional<std::string> data = Payload(f);
+  return data && HasEmptyDescription(f.id, *data);
+}
+
+bool IsFrameOfAnyField(const RawFrame& f) {
+  for (int n = 1; n <= 13; ++n)
+    if (IsFrameOfField(n, f)) return true;
+  return false;
+}
+
+// Index of the frame field n is read from; -1 when there is none.
+int SourceFrame(const std::vector<RawFrame>& frames, int n) {
+  auto first = [&](std::string_view id, bool undescribedOnly) {
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      if (frames[i].id != id) continue;
+      std::optional<std::string> data = Payload(frames[i]);
+      if (data && (!undescribedOnly || HasEmptyDescription(id, *data))) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  int i = first(kFieldIds[n], IsDescribedField(n));
+  if (i < 0 && IsDescribedField(n)) i = first(kFieldIds[n], false);
+  if (i < 0 && n == kYear) i = first("TDRC", false);
+  return i;
+}
+
+std::string TextOfFrame(std::string_view data) {
+  if (data.empty()) return {};
+  return FirstText(Byte(data, 0), data.substr(1));
+}
+
+// Comment and lyrics: encoding, language, description, then the text.
+std::string TextAfterDescription(std::string_view data) {
+  if (data.size() < 4) return {};
+  int enc = static_cast<int>(Byte(data, 0));
+  std::size_t end = FindTerminator(data, 4, enc);
+  if (end == std::string_view::npos) return FirstText(enc, data.substr(4));
+  return FirstText(enc, data.substr(end + TerminatorSize(enc)));
+}
+
+// User URL: encoding, description, then the URL in single-byte text.
+std::string UrlOfFrame(std::string_view data) {
+  if (data.empty()) return {};
+  int enc = static_cast<int>(Byte(data, 0));
+  std::size_t end = FindTerminator(data, 1, enc);
+  if (end == std::string_view::npos) return FrameText(data.substr(1));
+  return FrameText(data.substr(end + TerminatorSize(enc)));
+}
+
+bool AllDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+std::string DecimalOf(std::string_view digits) {
+  std::size_t i = digits.find_first_not_of('0');
+  return i == std::string_view::npos ? "0" : std::string(digits.substr(i));
+}
+
+// "(17)", "(17)Rock" and "17" are genre 17; a name stays a name ("((" escapes a bracket).
+std::string GenreOf(const std::string& t) {
+  if (t.size() > 2 && t[0] == '(') {
+    std::size_t close = t.find(')');
+    if (close != std::string::npos && AllDigits(std::string_view(t).substr(1, close - 1)))
+      return DecimalOf(std::string_view(t).substr(1, close - 1));
+  }
+  if (AllDigits(t)) return DecimalOf(t);
+  if (t.rfind("((", 0) == 0) return t.substr(1);
+  return t;
+}
+
+// The text the frames give field n; nothing when none of them does.
+std::optional<std::string> ReadField(const std::vector<RawFrame>& frames, int n) {
+  int i = SourceFrame(frames, n);
+  if (i < 0) return std::nullopt;
+  std::string data = *Payload(frames[static_cast<std::size_t>(i)]);
+  switch (n) {
+    case 7:
+    case 8:
+      return TextAfterDescription(data);
+    case kGenre:
+      return GenreOf(TextOfFrame(data));
+    case kUrl:
+      return UrlOfFrame(data);
+    default:
+      return TextOfFrame(data);
+  }
+}
+
+// --- Writing ----------------------------------------------------------------------------------
+
+// A text ID3 readers decode alike: ASCII under encoding 0, any other text as UTF-16 with a
+// byte-order mark (encoding 1); encoding 0 means ISO-8859-1 to them, so GBK bytes there are
+// mojibake. Bytes that are no GB18030 text came from an encoding-0 frame in another single-byte
+// encoding (Latin-1 "£1"): Unicode cannot hold them without loss, so they go back as they came.
+// False when the text stays under encoding 0.
+bool AsUtf16(std::string_view text, std::u16string& units) {
+  if (IsAscii(text)) return false;
+  units = GbToUtf16(text);
+  return Utf16ToGb(units) == text;
+}
+
+// Encoding byte and text.
+std::string EncodedText(std::string_view text) {
+  std::u16string units;
+  if (AsUtf16(text, units)) return "\x01" + Utf16WithBom(units);
+  return std::string(1, '\0') + std::string(text);
+}
+
+// Comment and lyrics: encoding, language "chi", an empty description, the text.
+std::string LanguageFrame(std::string_view text) {
+  std::u16string units;
+  if (AsUtf16(text, units))
+    return std::string(
+               "\x01"
+               "chi") +
+           Utf16WithBom(u"") + std::string(2, '\0') + Utf16WithBom(units);
+  return std::string(1, '\0') + "chi" + std::string(1, '\0') + std::string(text);
+}
+
+// A number is stored as "(17)". A name is stored as it is, but one that begins with "(" gets a
+// second one ("((Weird)"), so that it reads back as the same name.
+std::string GenreFrameText(const std::string& genre) {
+  if (AllDigits(genre)) return "(" + DecimalOf(genre) + ")";
+  if (!genre.empty() && genre[0] == '(') return "(" + genre;
+  return genre;
+}
+
+// The new frames of field n holding `text`.
+std::string NewFrames(int n, const std::string& text) {
+  std::string out;
+  switch (n) {
+    case kYear:
+      AppendFrame(out, "TDRC", EncodedText(text));
+      AppendFrame(out, "TYER", EncodedText(text));
+      break;
+    case 7:
+    case 8:
+      AppendFrame(out, kFieldIds[n], LanguageFrame(text));
+      break;
+    case kGenre:
+      AppendFrame(out, "TCON", EncodedText(GenreFrameText(text)));
+      break;
+    case kUrl:  // the URL itself is always single-byte text
+      AppendFrame(out, "WXXX", std::string(2, '\0') + text);
+      break;
+    default:
+      AppendFrame(out, kFieldIds[n], EncodedText(text));
+  }
+  return out;
+}
+
+// The frames of the fields, in writing order, followed by `kept` (the old tag's frames that
+// belong to no field). A field with the text it was read with gets back the frames it came
+// from; a changed one gets new frames, none when it is empty. An emptied comment, lyrics or
+// link that a kept described frame would fill on reading gets an empty frame of its own.
+std::string FieldFrames(const Id3v2Tag& tag, const std::vector<RawFrame>& kept) {
+  std::string out;
+  for (int n : kWriteOrder) {
+    const std::string& text = tag.field[static_cast<std::size_t>(n)];
+    const Id3v2Tag::Origin& origin = tag.origin[static_cast<std::size_t>(n)];
+    if (text == origin.text)
+      out += origin.frames;
+    else if (!text.empty() || (IsDescribedField(n) && !ReadField(kept, n).value_or("").empty()))
+      out += NewFrames(n, text);
+  }
+  for (const RawFrame& f : kept) AppendFrame(out, f);
+  return out;
+}
+
 bool WriteTag(std::string_view path, const Id3v2Tag& tag, bool requireFrames);
 
 }  // namespace
@@ -555,43 +610,16 @@ bool ReadId3v2(std::string_view path, Id3v2Tag& tag) {
   ::close(fd);
   if (!ok) return false;
   ParseFrames(bytes, parsed);
+  std::vector<RawFrame> frames = Frames23(parsed);
 
   tag.field[0] = "ID3";
-  auto payloadOf = [&](const RawFrame& f) { return Payload(parsed, f); };
-  auto find = [&](std::string_view id) -> std::optional<std::string> {
-    const char* mapped = parsed.major == 2 ? V23IdOf(id) : nullptr;
-    std::string_view id23 = mapped ? std::string_view(mapped) : id;
-    if (IsDescribedKind(id23)) {
-      int i = FieldFrameIndex(parsed.frames, id, id23, payloadOf);
-      if (i < 0) return std::nullopt;
-      return Payload(parsed, parsed.frames[static_cast<std::size_t>(i)]);
-    }
-    for (const RawFrame& f : parsed.frames)
-      if (f.id == id) {
-        if (auto p = Payload(parsed, f)) return p;
-      }
-    return std::nullopt;
-  };
-  for (const FieldFrame& ff : kFieldFrames) {
-    const char* id = parsed.major == 2 ? ff.v22 : ff.v23;
-    std::optional<std::string> data = find(id);
-    if (!data && ff.field == 6 && parsed.major > 2) data = find("TDRC");
-    if (!data) continue;
-    std::string& out = tag.field[static_cast<std::size_t>(ff.field)];
-    switch (ff.field) {
-      case 7:
-      case 8:
-        out = TextAfterDescription(*data);
-        break;
-      case 10:
-        out = GenreOf(TextOfFrame(*data));
-        break;
-      case 11:
-        out = UrlOfFrame(*data);
-        break;
-      default:
-        out = TextOfFrame(*data);
-    }
+  for (int n = 1; n <= 13; ++n) {
+    Id3v2Tag::Origin& origin = tag.origin[static_cast<std::size_t>(n)];
+    origin = {};
+    if (std::optional<std::string> text = ReadField(frames, n))
+      tag.field[static_cast<std::size_t>(n)] = origin.text = std::move(*text);
+    for (const RawFrame& f : frames)
+      if (IsFrameOfField(n, f)) AppendFrame(origin.frames, f);
   }
   return true;
 }
@@ -602,44 +630,22 @@ namespace {
 
 // `requireFrames`: a new tag needs a frame; undo may put back a tag that had none.
 bool WriteTag(std::string_view path, const Id3v2Tag& tag, bool requireFrames) {
-  std::string frames = OwnFrames(tag);
   std::string file = RegularFileOf(path);
   if (file.empty() || IsReadOnlyFile(file)) return false;
   std::string content;
   if (!ReadWholeFile(file, content)) return false;
 
   std::size_t audioStart = 0;
+  std::vector<RawFrame> kept;
   ParsedTag old;
   if (ParseHeader(content, old)) {
     if (old.total > content.size()) return false;
     ParseFrames(std::string_view(content).substr(0, old.total), old);
-    // The frames that gave the described fields are replaced; other described ones stay.
-    auto payloadOf = [&](const RawFrame& f) { return Payload(old, f); };
-    std::vector<bool> replaced(old.frames.size(), false);
-    for (const FieldFrame& ff : kFieldFrames) {
-      if (!IsDescribedKind(ff.v23)) continue;
-      std::string_view id = old.major == 2 ? ff.v22 : ff.v23;
-      int first = FieldFrameIndex(old.frames, id, ff.v23, payloadOf);
-      for (std::size_t i = 0; i < old.frames.size(); ++i) {
-        if (old.frames[i].id != id) continue;
-        std::optional<std::string> data = Payload(old, old.frames[i]);
-        if (static_cast<int>(i) == first || (data && HasEmptyDescription(ff.v23, *data)))
-          replaced[i] = true;
-      }
-    }
-    for (std::size_t i = 0; i < old.frames.size(); ++i) {
-      const RawFrame& f = old.frames[i];
-      std::optional<RawFrame> kept = FrameFor23(old, f);
-      if (!kept || replaced[i]) continue;
-      if (IsFieldFrame(kept->id) && !IsDescribedKind(kept->id)) continue;
-      frames += kept->id;
-      PutPlain32(frames, static_cast<std::uint32_t>(kept->data.size()));
-      frames += static_cast<char>(kept->status);
-      frames += static_cast<char>(kept->format);
-      frames += kept->data;
-    }
+    for (RawFrame& f : Frames23(old))
+      if (!IsFrameOfAnyField(f)) kept.push_back(std::move(f));
     audioStart = old.total;
   }
+  std::string frames = FieldFrames(tag, kept);
   if (requireFrames && frames.empty()) return false;
   std::size_t size = frames.size() + kPadding;
   if (size >= kSynchsafeLimit) return false;
@@ -658,3 +664,4 @@ bool WriteTag(std::string_view path, const Id3v2Tag& tag, bool requireFrames) {
 }  // namespace
 
 }  // namespace velnor
+

@@ -43,6 +43,15 @@ def write(path, version):
     t.add(APIC(encoding=enc, mime="image/png", type=3, desc="\u5c01\u9762", data=PICTURE))
     t.save(path, v2_version=version)
 
+def write_latin(path):
+    # Encoding 0 as the format means it: ISO-8859-1, bytes of 0x80 and up before digits.
+    t = ID3()
+    t.add(TIT2(encoding=0, text=["Title"]))
+    t.add(TPE1(encoding=0, text=["\u00a31 Fish Man"]))
+    t.add(TALB(encoding=0, text=["Caf\u00e9 2\u00b0 \u00bd1"]))
+    t.add(COMM(encoding=0, lang="eng", desc="iTunNORM", text=[" 0000021C 00000234"]))
+    t.save(path, v2_version=3)
+
 def dump(path, audio_path):
     t = ID3(path, translate=False)
     print("V", t.version[1])
@@ -53,7 +62,7 @@ def dump(path, audio_path):
                   "same" if f.data == PICTURE else "differs")
         elif fid in ("COMM", "USLT"):
             text = f.text if isinstance(f.text, str) else "\0".join(f.text)
-            print("C", fid, int(f.encoding), f.lang, hexof(f.encoding, text))
+            print("C", fid, int(f.encoding), f.lang, f.desc or "-", hexof(f.encoding, text))
         elif fid == "WXXX":
             print("U", f.url)
         elif fid == "TXXX":
@@ -67,6 +76,8 @@ def dump(path, audio_path):
 
 if sys.argv[1] == "write":
     write(sys.argv[2], int(sys.argv[3]))
+elif sys.argv[1] == "latin":
+    write_latin(sys.argv[2])
 else:
     dump(sys.argv[2], sys.argv[3])
 )PY";
@@ -137,15 +148,17 @@ TEST_F(Id3Interop, TagsWrittenHereReadThere) {
   ASSERT_TRUE(WriteId3v2(path, t));
   std::string d = Dump(path);
   EXPECT_TRUE(Has(d, "V 3")) << d;
-  EXPECT_TRUE(Has(d, "T TIT2 0 " + Hex("歌名 Title"))) << d;
+  // Non-ASCII texts in UTF-16, which other readers decode as this program does; ASCII ones
+  // stay single-byte.
+  EXPECT_TRUE(Has(d, "T TIT2 1 " + Hex(GbToUtf8("歌名 Title")))) << d;
   EXPECT_TRUE(Has(d, "T TPE1 1 " + Hex(GbToUtf8("演唱 😀")))) << d;
   EXPECT_TRUE(Has(d, "T TALB 0 " + Hex("Album"))) << d;
   EXPECT_TRUE(Has(d, "T TYER 0 " + Hex("2009"))) << d;
   EXPECT_TRUE(Has(d, "T TDRC 0 " + Hex("2009"))) << d;
   EXPECT_TRUE(Has(d, "T TRCK 0 " + Hex("7"))) << d;
   EXPECT_TRUE(Has(d, "T TCON 0 " + Hex("(17)"))) << d;
-  EXPECT_TRUE(Has(d, "C COMM 0 chi " + Hex("注释"))) << d;
-  EXPECT_TRUE(Has(d, "C USLT 0 chi " + Hex("歌词"))) << d;
+  EXPECT_TRUE(Has(d, "C COMM 1 chi - " + Hex(GbToUtf8("注释")))) << d;
+  EXPECT_TRUE(Has(d, "C USLT 1 chi - " + Hex(GbToUtf8("歌词")))) << d;
   EXPECT_TRUE(Has(d, "U http://example.invalid/")) << d;
   EXPECT_TRUE(Has(d, "A same")) << d;
   EXPECT_TRUE(Has(d, "L 1.04")) << d;  // the MPEG frames are found right after the tag
@@ -172,9 +185,11 @@ TEST_F(Id3Interop, TagsWrittenThereReadAndRewrittenHere) {
     ASSERT_TRUE(WriteId3v2(path, t));
     std::string d = Dump(path);
     EXPECT_TRUE(Has(d, "V 3")) << d;
-    EXPECT_TRUE(Has(d, "T TIT2 0 " + Hex("新"))) << d;
+    EXPECT_TRUE(Has(d, "T TIT2 1 " + Hex(GbToUtf8("新")))) << d;
     EXPECT_TRUE(Has(d, "T TRCK 0 " + Hex("4"))) << d;
-    EXPECT_TRUE(Has(d, "T TCON 0 " + Hex("Rock"))) << d;
+    // Untouched, so still in its own encoding (2.4's UTF-8 has no place in 2.3: UTF-16).
+    EXPECT_TRUE(Has(d, "T TCON 1 " + Hex(GbToUtf8("Rock")))) << d;
+    EXPECT_TRUE(Has(d, "C COMM 1 eng d " + Hex(GbToUtf8("注释")))) << d;
     EXPECT_TRUE(Has(d, "P image/png 3 " + Hex(GbToUtf8("封面")) + " same")) << d;
     EXPECT_TRUE(Has(d, "X key " + Hex(GbToUtf8("值")))) << d;
     EXPECT_TRUE(Has(d, "A same")) << d;
@@ -183,6 +198,43 @@ TEST_F(Id3Interop, TagsWrittenThereReadAndRewrittenHere) {
     t.field[0] = "ID3";
     EXPECT_EQ(back, t);
   }
+}
+
+// Latin-1 texts of another program ("£1" looks like the start of a GB18030 four-byte
+// character) survive a rewrite of another field, and undo, byte for byte; the comment with a
+// description survives every round.
+TEST_F(Id3Interop, LatinTextsOfOthersSurviveRewritesAndUndo) {
+  std::string path = dir_.File("latin.mp3", Audio());
+  Run("latin " + ToDiskPath(path));
+  const std::string artist = "T TPE1 0 " + Hex("\xA3" "1 Fish Man");
+  const std::string album = "T TALB 0 " + Hex("Caf\xE9 2\xB0 \xBD" "1");
+  const std::string norm = "C COMM 0 eng iTunNORM " + Hex(" 0000021C 00000234");
+  Id3v2Tag recorded;
+  ASSERT_TRUE(ReadId3v2(path, recorded));
+  for (const char* title : {"歌名", "歌名 2"}) {
+    Id3v2Tag t;
+    ASSERT_TRUE(ReadId3v2(path, t));
+    t.field[1] = title;
+    ASSERT_TRUE(WriteId3v2(path, t));
+    std::string d = Dump(path);
+    EXPECT_TRUE(Has(d, "T TIT2 1 " + Hex(GbToUtf8(title)))) << d;
+    EXPECT_TRUE(Has(d, artist)) << d;
+    EXPECT_TRUE(Has(d, album)) << d;
+    EXPECT_TRUE(Has(d, norm)) << d;
+  }
+  ASSERT_TRUE(RestoreId3v2(path, recorded));
+  std::string d = Dump(path);
+  EXPECT_TRUE(Has(d, "T TIT2 0 " + Hex("Title"))) << d;
+  EXPECT_TRUE(Has(d, artist)) << d;
+  EXPECT_TRUE(Has(d, album)) << d;
+  EXPECT_TRUE(Has(d, norm)) << d;
+  EXPECT_TRUE(Has(d, "A same")) << d;
+
+  // A changed Latin-1 text goes back under encoding 0 as the bytes it was read as.
+  Id3v2Tag t = recorded;
+  t.field[2] = recorded.field[2] + " II";
+  ASSERT_TRUE(WriteId3v2(path, t));
+  EXPECT_TRUE(Has(Dump(path), artist + Hex(" II"))) << Dump(path);
 }
 
 }  // namespace

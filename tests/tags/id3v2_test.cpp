@@ -82,7 +82,11 @@ TEST(Id3v2, AllFieldsInTheirOrderAndBack) {
     pos += 10 + size;
   }
   EXPECT_EQ(order, "TENC WXXX TCOP COMM USLT TDRC TYER TOPE TCOM TALB TPE1 TCON TRCK TIT2 ");
-  EXPECT_NE(file.find(F23("COMM", std::string("\0chi\0", 5) + "注释")), std::string::npos);
+  EXPECT_NE(file.find(F23("COMM", std::string("\x01"
+                                              "chi\xff\xfe\0\0",
+                                              8) +
+                                      Utf16Le(u"注释").substr(1))),
+            std::string::npos);
   EXPECT_NE(file.find(F23("WXXX", std::string("\0\0", 2) + "http://x/")), std::string::npos);
   EXPECT_NE(file.find(F23("TCON", Latin("(17)"))), std::string::npos);
   EXPECT_NE(file.find(F23("TDRC", Latin("2009")) + F23("TYER", Latin("2009"))), std::string::npos);
@@ -110,18 +114,24 @@ TEST(Id3v2, SizeIsSynchsafe) {
 TEST(Id3v2, Genres) {
   struct Case {
     std::string written;
-    std::string frameText;
+    std::string frameContent;
     std::string readBack;
   };
-  std::vector<Case> cases = {
-      {"17", "(17)", "17"}, {"0", "(0)", "0"}, {"Rock", "Rock", "Rock"}, {"流行", "流行", "流行"}};
+  // A name that begins with "(" is escaped as "((", so it is not read as a number or cut.
+  std::vector<Case> cases = {{"17", Latin("(17)"), "17"},
+                             {"0", Latin("(0)"), "0"},
+                             {"Rock", Latin("Rock"), "Rock"},
+                             {"流行", Utf16Le(u"流行"), "流行"},
+                             {"(Weird)", Latin("((Weird)"), "(Weird)"},
+                             {"(17)", Latin("((17)"), "(17)"},
+                             {"((x", Latin("(((x"), "((x"}};
   TempDir dir;
   for (const Case& c : cases) {
     std::string path = dir.File("g.mp3", kAudio);
     Id3v2Tag t;
     t.field[10] = c.written;
     ASSERT_TRUE(WriteId3v2(path, t));
-    std::string frame = F23("TCON", Latin(c.frameText));
+    std::string frame = F23("TCON", c.frameContent);
     // Only the genre: the tag holds that one frame.
     EXPECT_EQ(ReadFile(path).substr(10, frame.size() + 1), frame + '\0') << c.written;
     EXPECT_EQ(Read(path).field[10], c.readBack);
@@ -182,17 +192,90 @@ TEST(Id3v2, TextEncodings) {
   EXPECT_EQ(t.field[7], "c");
   EXPECT_EQ(t.field[11], "http://u/");
 
-  // Texts GBK cannot hold are written in UTF-16 and come back whole.
-  std::string out = dir.File("u.mp3", kAudio);
-  Id3v2Tag w;
-  w.field[1] = "歌名😀";
-  w.field[7] = "注😀";
-  w.field[2] = "普通";
-  ASSERT_TRUE(WriteId3v2(out, w));
-  Id3v2Tag back = Read(out);
-  EXPECT_EQ(back.field[1], w.field[1]);
-  EXPECT_EQ(back.field[7], w.field[7]);
-  EXPECT_NE(ReadFile(out).find(F23("TPE1", Latin("普通"))), std::string::npos);
+}
+
+// Texts written anew take a form every ID3 reader decodes alike: ASCII as it is, other text
+// in UTF-16 (encoding 0 would show GBK bytes as Latin-1 mojibake elsewhere); bytes that are
+// no GB18030 text were read from a Latin-1 frame and go back as they came.
+TEST(Id3v2, WrittenTextEncodings) {
+  struct Case {
+    std::string text;
+    std::string content;  // of the TIT2 frame
+  };
+  std::vector<Case> cases = {
+      {"abc", Latin("abc")},
+      {"歌名", Utf16Le(u"歌名")},
+      {"歌名😀", Utf16Le(u"歌名😀")},
+      {"\xA3" "1 Fish Man", Latin("\xA3" "1 Fish Man")},
+      {"Caf\xE9 2\xB0 \xBD" "1", Latin("Caf\xE9 2\xB0 \xBD" "1")},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    std::string path = dir.File("w.mp3", kAudio);
+    Id3v2Tag t;
+    t.field[1] = c.text;
+    ASSERT_TRUE(WriteId3v2(path, t));
+    EXPECT_EQ(ReadFile(path).substr(10, 10 + c.content.size()), F23("TIT2", c.content)) << c.text;
+    EXPECT_EQ(Read(path).field[1], c.text);
+  }
+  // Comments and lyrics likewise, their empty description included.
+  std::string path = dir.File("c.mp3", kAudio);
+  Id3v2Tag t;
+  t.field[7] = "注😀";
+  t.field[8] = "plain";
+  ASSERT_TRUE(WriteId3v2(path, t));
+  std::string file = ReadFile(path);
+  EXPECT_NE(file.find(F23("COMM", std::string("\x01"
+                                              "chi\xff\xfe\0\0",
+                                              8) +
+                                      Utf16Le(u"注😀").substr(1))),
+            std::string::npos);
+  EXPECT_NE(file.find(F23("USLT", std::string("\0chi\0", 5) + "plain")), std::string::npos);
+  EXPECT_EQ(Read(path).field[7], "注😀");
+}
+
+// A rewrite writes only what changed: frames of untouched fields stay byte for byte, encoding
+// included (GBK of Chinese systems, Latin-1 whose "£1" looks like a GB18030 lead), and undo
+// puts the changed field's own frame back.
+TEST(Id3v2, UntouchedFieldsKeepTheirFrames) {
+  TempDir dir;
+  const std::vector<std::string> frames = {
+      F23("TIT2", Latin("旧名")),
+      F23("TPE1", Latin("\xA3" "1 Fish Man")),
+      F23("TALB", Latin("Caf\xE9 2\xB0 \xBD" "1")),
+      F23("TCON", Utf16Le(u"Rock")),
+      F23("TYER", Latin("2009")),  // no TDRC beside it
+      F23("COMM", std::string("\x01"
+                              "eng\xff\xfe\0\0",
+                              8) +
+                      Utf16Le(u"c").substr(1)),
+  };
+  std::string body;
+  for (const std::string& f : frames) body += f;
+  std::string path = dir.File("k.mp3", TagOf(3, body + std::string(30, '\0')) + kAudio);
+  Id3v2Tag recorded = Read(path);
+  EXPECT_EQ(recorded.field[1], "旧名");
+  EXPECT_EQ(recorded.field[2], "\xA3" "1 Fish Man");
+
+  Id3v2Tag t = recorded;
+  t.field[1] = "新名";
+  ASSERT_TRUE(WriteId3v2(path, t));
+  std::string file = ReadFile(path);
+  EXPECT_NE(file.find(F23("TIT2", Utf16Le(u"新名"))), std::string::npos);
+  EXPECT_EQ(file.find("TDRC"), std::string::npos);
+  for (std::size_t i = 1; i < frames.size(); ++i)
+    EXPECT_NE(file.find(frames[i]), std::string::npos) << frames[i];
+  EXPECT_EQ(file.substr(file.size() - kAudio.size()), kAudio);
+
+  ASSERT_TRUE(RestoreId3v2(path, recorded));
+  file = ReadFile(path);
+  std::size_t frameBytes = 0;
+  for (const std::string& f : frames) {
+    EXPECT_NE(file.find(f), std::string::npos) << f;
+    frameBytes += f.size();
+  }
+  EXPECT_EQ(file.substr(6, 4), Safe32(static_cast<std::uint32_t>(frameBytes + 126)));
+  EXPECT_EQ(Read(path), recorded);
 }
 
 TEST(Id3v2, OlderVersionsAndUnsynchronisation) {
@@ -280,10 +363,54 @@ TEST(Id3v2, CommentWithoutDescriptionIsTheField) {
   std::string file = ReadFile(path);
   EXPECT_NE(file.find(norm), std::string::npos);  // player data stays
   EXPECT_EQ(file.find("real"), std::string::npos);
-  EXPECT_EQ(file.find("only lyrics"), std::string::npos);
+  // Lyrics with a description are not the field's own frame, though they were read as it.
+  EXPECT_NE(file.find(F23("USLT", std::string("\0eng", 4) + "d" + '\0' + "only lyrics")),
+            std::string::npos);
   Id3v2Tag back = Read(path);
   EXPECT_EQ(back.field[7], "new");
   EXPECT_EQ(back.field[8], "新歌词");
+  ASSERT_TRUE(WriteId3v2(path, back));
+  EXPECT_EQ(ReadFile(path), file);
+}
+
+// Frames with a description are never consumed, however often the tag is rewritten; a field
+// read from one and then emptied gets an empty frame of its own, so it reads back empty.
+TEST(Id3v2, DescribedFramesOutliveRewrites) {
+  TempDir dir;
+  const std::vector<std::string> described = {
+      F23("COMM", std::string("\0eng", 4) + "iTunNORM" + '\0' + " 0000021C"),
+      F23("COMM", std::string("\0eng", 4) + "iTunSMPB" + '\0' + " 00000000"),
+      F23("USLT", std::string("\0eng", 4) + "d" + '\0' + "lyrics"),
+      F23("WXXX", std::string("\0shop", 5) + '\0' + "http://s/"),
+  };
+  std::string body = F23("TIT2", Latin("t0"));
+  for (const std::string& f : described) body += f;
+  std::string path = dir.File("d.mp3", TagOf(3, body) + kAudio);
+  std::size_t size = 0;
+  for (int round = 1; round <= 3; ++round) {
+    Id3v2Tag t = Read(path);
+    EXPECT_EQ(t.field[7], " 0000021C");
+    t.field[1] = "t" + std::to_string(round);
+    ASSERT_TRUE(WriteId3v2(path, t));
+    std::string file = ReadFile(path);
+    for (const std::string& f : described) EXPECT_NE(file.find(f), std::string::npos) << round;
+    if (round > 1) EXPECT_EQ(file.size(), size) << round;
+    size = file.size();
+  }
+
+  Id3v2Tag t = Read(path);
+  t.field[7] = "mine";
+  t.field[8] = "";
+  t.field[11] = "";
+  ASSERT_TRUE(WriteId3v2(path, t));
+  std::string file = ReadFile(path);
+  for (const std::string& f : described) EXPECT_NE(file.find(f), std::string::npos);
+  EXPECT_NE(file.find(F23("USLT", std::string("\0chi\0", 5))), std::string::npos);
+  EXPECT_NE(file.find(F23("WXXX", std::string("\0\0", 2))), std::string::npos);
+  Id3v2Tag back = Read(path);
+  EXPECT_EQ(back.field[7], "mine");
+  EXPECT_EQ(back.field[8], "");
+  EXPECT_EQ(back.field[11], "");
   ASSERT_TRUE(WriteId3v2(path, back));
   EXPECT_EQ(ReadFile(path), file);
 }
