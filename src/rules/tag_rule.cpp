@@ -84,8 +84,10 @@ class TagRule : public TabRule {
     TagRuleResult r =
         ApplyTagRule(row.path, operation, useId3v1, pairs_, panel.Get("编辑框标签读出表达式"),
                      panel.Flag("选择框交换标签版本"), convert_, copyKind_, &asRead);
-    if (panel.Flag("选择框启用元变量") && (operation == kTagRead || operation == kTagWrite))
-      ExpandTagFields(operation == kTagRead ? 0 : useId3v1 ? 1 : 2, r, row.path);
+    if (panel.Flag("选择框启用元变量")) {
+      if (operation == kTagRead) ExpandTagFields(0, r, row.path);
+      if (operation == kTagWrite) ExpandWrittenFields(useId3v1, r, row.path);
+    }
 
     if (operation == kTagRead) return RuleOutcome::NewName(r.name);
     if (row.mode == RunMode::Preview) {
@@ -99,6 +101,17 @@ class TagRule : public TabRule {
   }
 
  private:
+  // Placeholders are filled in the texts the run writes only: a field it leaves alone keeps
+  // the text (and the frame) the file holds, even one that looks like a placeholder.
+  void ExpandWrittenFields(bool useId3v1, TagRuleResult& r, std::string_view path) const {
+    for (const TagWritePair& p : pairs_) {
+      if (!TagFieldEnabled(p.field, useId3v1)) continue;
+      std::string& text =
+          useId3v1 ? V1(r.id3v1, Id3v1IndexOfField(p.field)) : V2(r.id3v2, p.field);
+      text = ExpandMetaVariables(text, path);
+    }
+  }
+
   int Write(RowContext& row, int operation, bool useId3v1, const TagRuleResult& r,
             const TagsAsRead& asRead) {
     row.counters.AddProcessed();

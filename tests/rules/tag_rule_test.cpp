@@ -4,6 +4,7 @@
 
 #include "platform/fs.h"
 #include "rules/engine.h"
+#include "support/id3_frames.h"
 #include "support/test_support.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2.h"
@@ -172,6 +173,49 @@ TEST(TagRule, WriteChosenFields) {
   record = f.ws.record.Snapshot();
   ASSERT_EQ(record.id3v1.size(), 1u);
   EXPECT_EQ(record.id3v1[0].oldTag.field[1], "v1");
+}
+
+// A write changes the ticked fields only: the rest of the tag stays as the file holds it (a
+// Latin-1 artist of another program, player data in a described comment, a text that looks
+// like a placeholder), however often the run is repeated, and undo puts the title back.
+TEST(TagRule, WriteLeavesUntickedFieldsAsTheyWere) {
+  using namespace test::id3;
+  Fixture f;
+  f.Set("单选框标签写入", "真");
+  f.Set("选择框标签1", "真");
+  f.Set("编辑框标签1", "[主名]");
+  const std::vector<std::string> untouched = {
+      F23("TPE1", Latin("\xA3" "1 Fish Man")),
+      F23("TALB", Latin("[主名]")),
+      F23("COMM", std::string("\0eng", 4) + "iTunNORM" + '\0' + " 0000021C"),
+  };
+  std::string title = F23("TIT2", Latin("旧"));
+  std::string body = title;
+  for (const std::string& frame : untouched) body += frame;
+  std::string path = f.dir.File("歌.mp3", TagOf(3, body) + kAudio);
+  f.ws.list.SetTicked(f.ws.list.AddFileRow(path, f.ws.panel.Columns()), true);
+  std::size_t size = 0;
+  Id3v2Tag found;
+  for (int round = 1; round <= 2; ++round) {
+    RunRules(f.ws, RunMode::Execute);
+    EXPECT_EQ(f.ws.task.failures(), 0);
+    auto record = f.ws.record.Snapshot();
+    ASSERT_EQ(record.id3v2.size(), 1u);
+    if (round == 1) found = record.id3v2[0].oldTag;
+    std::string file = ReadFile(path);
+    for (const std::string& frame : untouched)
+      EXPECT_NE(file.find(frame), std::string::npos) << round << " " << frame;
+    if (round == 2) EXPECT_EQ(file.size(), size);
+    size = file.size();
+  }
+  Id3v2Tag t = ReadV2(path);
+  EXPECT_EQ(t.field[1], "歌");
+  EXPECT_EQ(t.field[7], " 0000021C");
+  // What the first run found, title frame included, goes back as it was.
+  ASSERT_TRUE(RestoreId3v2(path, found));
+  std::string file = ReadFile(path);
+  EXPECT_NE(file.find(title), std::string::npos);
+  for (const std::string& frame : untouched) EXPECT_NE(file.find(frame), std::string::npos);
 }
 
 TEST(TagRule, WriteFailuresAndPlaceholders) {

@@ -4,48 +4,17 @@
 
 #include "platform/fs.h"
 #include "platform/text.h"
+#include "support/id3_frames.h"
 #include "support/test_support.h"
 
 namespace velnor {
 namespace {
 
+using namespace test::id3;
 using test::ReadFile;
 using test::TempDir;
 
 const std::string kAudio = std::string("\xff\xfb\x90\x64", 4) + std::string(300, '\x77');
-
-std::string Be32(std::uint32_t v) {
-  std::string s;
-  for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xff);
-  return s;
-}
-std::string Safe32(std::uint32_t v) {
-  std::string s;
-  for (int shift = 21; shift >= 0; shift -= 7) s += static_cast<char>((v >> shift) & 0x7f);
-  return s;
-}
-std::string F23(const std::string& id, const std::string& content) {
-  return id + Be32(static_cast<std::uint32_t>(content.size())) + std::string(2, '\0') + content;
-}
-std::string F24(const std::string& id, const std::string& content, std::string flags = {}) {
-  if (flags.empty()) flags = std::string(2, '\0');
-  return id + Safe32(static_cast<std::uint32_t>(content.size())) + flags + content;
-}
-std::string F22(const std::string& id, const std::string& content) {
-  std::string s = Be32(static_cast<std::uint32_t>(content.size())).substr(1);
-  return id + s + content;
-}
-std::string TagOf(int major, const std::string& body, unsigned char flags = 0) {
-  return std::string("ID3") + static_cast<char>(major) + '\0' + static_cast<char>(flags) +
-         Safe32(static_cast<std::uint32_t>(body.size())) + body;
-}
-std::string Latin(const std::string& text) { return std::string(1, '\0') + text; }
-std::string Utf16Le(const char16_t* text) {
-  std::string s = "\x01\xff\xfe";
-  for (const char16_t* p = text; *p; ++p)
-    s += static_cast<char>(*p & 0xff), s += static_cast<char>(*p >> 8);
-  return s;
-}
 
 Id3v2Tag Read(const std::string& path) {
   Id3v2Tag t;
