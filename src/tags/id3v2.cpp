@@ -342,9 +342,10 @@ std::optional<std::string> Payload(const RawFrame& f) {
   return f.data;
 }
 
-// The frames of a tag as a 2.3 tag stores them, in file order; both the reader and the writer
-// work on this form. Frames that cannot be carried into 2.3 are left out.
-std::vector<RawFrame> Frames23(const ParsedTag& tag) {
+// The frames of a tag as a 2.3 tag stores them, in file order, taken out of `tag`; both the
+// reader and the writer work on this form. Frames that cannot be carried into 2.3 are left out.
+std::vector<RawFrame> Frames23(ParsedTag& tag) {
+  if (tag.major == 3) return std::move(tag.frames);  // pictures are not copied
   std::vector<RawFrame> out;
   out.reserve(tag.frames.size());
   for (const RawFrame& f : tag.frames)
