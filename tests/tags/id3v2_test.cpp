@@ -22,6 +22,22 @@ Id3v2Tag Read(const std::string& path) {
   return t;
 }
 
+// Comment or lyrics content in UTF-16 with an empty description.
+std::string Utf16Language(const char* language, const char16_t* text) {
+  return "\x01" + std::string(language) + std::string("\xff\xfe\0\0", 4) + Utf16Le(text).substr(1);
+}
+
+// Field n alone written as `text`: the tag holds just `frame`, which reads back as `readBack`.
+void ExpectOneFrame(const TempDir& dir, int n, const std::string& text, const std::string& frame,
+                    const std::string& readBack) {
+  std::string path = dir.File("one.mp3", kAudio);
+  Id3v2Tag t;
+  t.field[static_cast<std::size_t>(n)] = text;
+  ASSERT_TRUE(WriteId3v2(path, t)) << text;
+  EXPECT_EQ(ReadFile(path).substr(10, frame.size() + 1), frame + '\0') << text;
+  EXPECT_EQ(Read(path).field[static_cast<std::size_t>(n)], readBack);
+}
+
 TEST(Id3v2, OneFrameTagLayout) {
   TempDir dir;
   std::string path = dir.File("a.mp3", kAudio);
@@ -51,11 +67,7 @@ TEST(Id3v2, AllFieldsInTheirOrderAndBack) {
     pos += 10 + size;
   }
   EXPECT_EQ(order, "TENC WXXX TCOP COMM USLT TDRC TYER TOPE TCOM TALB TPE1 TCON TRCK TIT2 ");
-  EXPECT_NE(file.find(F23("COMM", std::string("\x01"
-                                              "chi\xff\xfe\0\0",
-                                              8) +
-                                      Utf16Le(u"注释").substr(1))),
-            std::string::npos);
+  EXPECT_NE(file.find(F23("COMM", Utf16Language("chi", u"注释"))), std::string::npos);
   EXPECT_NE(file.find(F23("WXXX", std::string("\0\0", 2) + "http://x/")), std::string::npos);
   EXPECT_NE(file.find(F23("TCON", Latin("(17)"))), std::string::npos);
   EXPECT_NE(file.find(F23("TDRC", Latin("2009")) + F23("TYER", Latin("2009"))), std::string::npos);
@@ -95,16 +107,8 @@ TEST(Id3v2, Genres) {
                              {"(17)", Latin("((17)"), "(17)"},
                              {"((x", Latin("(((x"), "((x"}};
   TempDir dir;
-  for (const Case& c : cases) {
-    std::string path = dir.File("g.mp3", kAudio);
-    Id3v2Tag t;
-    t.field[10] = c.written;
-    ASSERT_TRUE(WriteId3v2(path, t));
-    std::string frame = F23("TCON", c.frameContent);
-    // Only the genre: the tag holds that one frame.
-    EXPECT_EQ(ReadFile(path).substr(10, frame.size() + 1), frame + '\0') << c.written;
-    EXPECT_EQ(Read(path).field[10], c.readBack);
-  }
+  for (const Case& c : cases)
+    ExpectOneFrame(dir, 10, c.written, F23("TCON", c.frameContent), c.readBack);
   for (auto [text, genre] : std::vector<std::pair<std::string, std::string>>{
            {"(17)Rock", "17"}, {"(017)", "17"}, {"((Weird)", "(Weird)"}, {"9", "9"}}) {
     std::string path = dir.File("h.mp3", TagOf(3, F23("TCON", Latin(text))) + kAudio);
@@ -160,7 +164,6 @@ TEST(Id3v2, TextEncodings) {
   EXPECT_EQ(t.field[8], lyrics);
   EXPECT_EQ(t.field[7], "c");
   EXPECT_EQ(t.field[11], "http://u/");
-
 }
 
 // Texts written anew take a form every ID3 reader decodes alike: ASCII as it is, other text
@@ -179,14 +182,7 @@ TEST(Id3v2, WrittenTextEncodings) {
       {"Caf\xE9 2\xB0 \xBD" "1", Latin("Caf\xE9 2\xB0 \xBD" "1")},
   };
   TempDir dir;
-  for (const Case& c : cases) {
-    std::string path = dir.File("w.mp3", kAudio);
-    Id3v2Tag t;
-    t.field[1] = c.text;
-    ASSERT_TRUE(WriteId3v2(path, t));
-    EXPECT_EQ(ReadFile(path).substr(10, 10 + c.content.size()), F23("TIT2", c.content)) << c.text;
-    EXPECT_EQ(Read(path).field[1], c.text);
-  }
+  for (const Case& c : cases) ExpectOneFrame(dir, 1, c.text, F23("TIT2", c.content), c.text);
   // Comments and lyrics likewise, their empty description included.
   std::string path = dir.File("c.mp3", kAudio);
   Id3v2Tag t;
@@ -194,11 +190,7 @@ TEST(Id3v2, WrittenTextEncodings) {
   t.field[8] = "plain";
   ASSERT_TRUE(WriteId3v2(path, t));
   std::string file = ReadFile(path);
-  EXPECT_NE(file.find(F23("COMM", std::string("\x01"
-                                              "chi\xff\xfe\0\0",
-                                              8) +
-                                      Utf16Le(u"注😀").substr(1))),
-            std::string::npos);
+  EXPECT_NE(file.find(F23("COMM", Utf16Language("chi", u"注😀"))), std::string::npos);
   EXPECT_NE(file.find(F23("USLT", std::string("\0chi\0", 5) + "plain")), std::string::npos);
   EXPECT_EQ(Read(path).field[7], "注😀");
 }
@@ -214,10 +206,7 @@ TEST(Id3v2, UntouchedFieldsKeepTheirFrames) {
       F23("TALB", Latin("Caf\xE9 2\xB0 \xBD" "1")),
       F23("TCON", Utf16Le(u"Rock")),
       F23("TYER", Latin("2009")),  // no TDRC beside it
-      F23("COMM", std::string("\x01"
-                              "eng\xff\xfe\0\0",
-                              8) +
-                      Utf16Le(u"c").substr(1)),
+      F23("COMM", Utf16Language("eng", u"c")),
   };
   std::string body;
   for (const std::string& f : frames) body += f;
