@@ -178,7 +178,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   Workspace ws(notices);
   ws.configFolder = opt.config ? *opt.config : ConfigFolder();
   for (const auto& [name, value] : opt.sets) {
-    if (!ws.panel.Set(Utf8ToGb(name), Utf8ToGb(value))) {
+    const std::string key = Utf8ToGb(name);
+    if (!ws.panel.Has(key) || !ws.panel.Set(key, Utf8ToGb(value))) {
       err << "velnor-cli: " << GbToUtf8("无法设置 (cannot set) ") << name << "=" << value << '\n'
           << kUsage;
       return 2;

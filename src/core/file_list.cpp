@@ -14,10 +14,9 @@ const std::array<const char*, kColumnCount> kColumnHeaders = {
 
 namespace {
 
-bool IconCacheable(bool isFolder, const std::string& ext) {
-  // These icons differ from file to file.
-  return !isFolder && ext != "exe" && ext != "ico" && ext != "lnk";
-}
+// More single removals than this in one batch are sent as a reset: a view reloads faster than it
+// removes that many rows one by one.
+constexpr std::size_t kMaxEvents = 256;
 
 bool Valid(const std::vector<FileRow>& rows, int row) {
   return row >= 0 && row < static_cast<int>(rows.size());
@@ -114,6 +113,12 @@ FileRow FileList::Row(int row) const {
   return Valid(rows_, row) ? rows_[row] : FileRow{};
 }
 
+std::string FileList::IconName(int index) const {
+  std::lock_guard lock(iconMutex_);
+  return index >= 0 && index < static_cast<int>(iconNames_.size()) ? iconNames_[index]
+                                                                    : std::string();
+}
+
 std::string FileList::FullPath(int row) const {
   std::lock_guard lock(mutex_);
   if (!Valid(rows_, row)) return {};
@@ -141,20 +146,23 @@ int FileList::IndexOfIdLocked(RowId id) const {
 }
 
 int FileList::IconFor(const std::string& path, bool isFolder) {
-  std::lock_guard lock(iconMutex_);
-  if (!iconProvider_) return -1;
-  std::string ext = ExtensionOfPath(path);
-  bool cacheable = IconCacheable(isFolder, ext);
-  if (cacheable) {
-    auto it = iconCache_.find(ext);
-    if (it != iconCache_.end()) return it->second;
+  std::string ext = isFolder ? std::string("/") : ExtensionOfPath(path);
+  IconNamer namer;
+  {
+    std::lock_guard lock(iconMutex_);
+    auto it = iconByExtension_.find(ext);
+    if (it != iconByExtension_.end()) return it->second;
+    namer = iconNamer_;
   }
-  int index = iconProvider_->AddIconFor(path, isFolder);
-  if (cacheable) iconCache_.emplace(ext, index);
-  return index;
+  std::string name = namer ? namer(path, isFolder) : IconNameOf(ExtensionOfPath(path), isFolder);
+  std::lock_guard lock(iconMutex_);
+  auto [named, fresh] = iconByName_.emplace(name, static_cast<int>(iconNames_.size()));
+  if (fresh) iconNames_.push_back(name);
+  iconByExtension_.emplace(ext, named->second);
+  return named->second;
 }
 
-int FileList::AddFileRow(const std::string& path, const ColumnsShown& columns) {
+FileRow FileList::MakeFileRow(const std::string& path, const ColumnsShown& columns) {
   FileRow row;
   PathInfo info = ExaminePath(path);
   bool isFolder = info.isDirectory;
@@ -175,7 +183,11 @@ int FileList::AddFileRow(const std::string& path, const ColumnsShown& columns) {
     if (columns[kColModified]) row.cells[kColModified] = FileTimeText(times.modified);
   }
   row.cells[kColFolder] = FolderOfPath(path) + kPathSeparator;
-  return AppendRow(std::move(row));
+  return row;
+}
+
+int FileList::AddFileRow(const std::string& path, const ColumnsShown& columns) {
+  return AppendRow(MakeFileRow(path, columns));
 }
 
 void FileList::Reserve(std::size_t rows) {
@@ -193,17 +205,34 @@ int FileList::AppendRow(FileRow row) {
     rows_.push_back(std::move(row));
     indexValid_ = false;
     wasClean = !changes_.any();
-    MarkStructure();
+    MarkEvent(ListEventKind::Appended, index, 1);
   }
   Notify(wasClean);
   return index;
 }
 
+void FileList::AppendRows(std::vector<FileRow>& rows) {
+  if (rows.empty()) return;
+  bool wasClean;
+  {
+    std::lock_guard lock(mutex_);
+    int first = static_cast<int>(rows_.size());
+    for (FileRow& row : rows) {
+      row.id = nextId_++;
+      rows_.push_back(std::move(row));
+    }
+    indexValid_ = false;
+    wasClean = !changes_.any();
+    MarkEvent(ListEventKind::Appended, first, static_cast<int>(rows.size()));
+  }
+  rows.clear();
+  Notify(wasClean);
+}
+
 void FileList::ClearFileList() {
+  // The icon table stays: its names are the same for the next filling, and a view may still
+  // hold indexes into it until it has seen the reset.
   RemoveAllRows();
-  std::lock_guard lock(iconMutex_);
-  iconCache_.clear();
-  if (iconProvider_) iconProvider_->ResetIcons();
 }
 
 void FileList::RemoveAllRows() {
@@ -216,7 +245,7 @@ void FileList::RemoveAllRows() {
     index_.clear();
     indexValid_ = true;
     wasClean = !changes_.any();
-    MarkStructure();
+    MarkEvent(ListEventKind::Reset, 0, 0);
   }
   Notify(wasClean);
 }
@@ -231,7 +260,9 @@ void FileList::RemoveRow(int row) {
     else if (current_ > row) --current_;
     indexValid_ = false;
     wasClean = !changes_.any();
-    MarkStructure();
+    // The changed range was counted before the removal; widen it rather than let it point one off.
+    if (changes_.first > row) --changes_.first;
+    MarkEvent(ListEventKind::Removed, row, 1);
   }
   Notify(wasClean);
 }
@@ -261,15 +292,42 @@ void FileList::SortRows(const std::function<bool(const FileRow&, const FileRow&)
       if (currentId && rows_[i].id == currentId) current_ = i;
     indexValid_ = false;
     wasClean = !changes_.any();
-    MarkStructure();
+    MarkEvent(ListEventKind::Reset, 0, 0);
   }
   Notify(wasClean);
 }
 
-void FileList::SetIconProvider(IconProvider* provider) {
+void FileList::SetSelection(const std::vector<std::pair<int, int>>& ranges, int current) {
+  bool wasClean;
+  {
+    std::lock_guard lock(mutex_);
+    const int n = static_cast<int>(rows_.size());
+    int lo = n, hi = -1;
+    for (FileRow& r : rows_) r.selected = false;
+    for (auto [first, last] : ranges) {
+      first = std::max(first, 0);
+      last = std::min(last, n - 1);
+      for (int i = first; i <= last; ++i) rows_[i].selected = true;
+      if (first <= last) {
+        lo = std::min(lo, first);
+        hi = std::max(hi, last);
+      }
+    }
+    current_ = Valid(rows_, current) ? current : -1;
+    wasClean = !changes_.any();
+    // The view that set the selection already shows it; only other views need the notice.
+    if (hi >= 0) {
+      MarkRow(lo);
+      MarkRow(hi);
+    }
+  }
+  Notify(wasClean);
+}
+
+void FileList::SetIconNamer(IconNamer namer) {
   std::lock_guard lock(iconMutex_);
-  iconProvider_ = provider;
-  iconCache_.clear();
+  iconNamer_ = std::move(namer);
+  iconByExtension_.clear();
 }
 
 void FileList::SetChangeListener(std::function<void()> listener) {
@@ -279,8 +337,9 @@ void FileList::SetChangeListener(std::function<void()> listener) {
 
 ListChanges FileList::TakeChanges() {
   std::lock_guard lock(mutex_);
-  ListChanges out = changes_;
+  ListChanges out = std::move(changes_);
   changes_ = {};
+  out.rowCount = static_cast<int>(rows_.size());
   return out;
 }
 
@@ -289,7 +348,24 @@ void FileList::MarkRow(int row) {
   if (row > changes_.last) changes_.last = row;
 }
 
-void FileList::MarkStructure() { changes_.structure = true; }
+void FileList::MarkEvent(ListEventKind kind, int first, int count) {
+  std::vector<ListEvent>& events = changes_.events;
+  // A reset already reloads everything that follows it.
+  if (!events.empty() && events.back().kind == ListEventKind::Reset) return;
+  if (kind == ListEventKind::Appended && !events.empty() &&
+      events.back().kind == ListEventKind::Appended &&
+      events.back().first + events.back().count == first) {
+    events.back().count += count;
+    return;
+  }
+  if (kind == ListEventKind::Reset || events.size() >= kMaxEvents) {
+    events.clear();
+    changes_.first = changes_.last = -1;
+    kind = ListEventKind::Reset;
+    first = count = 0;
+  }
+  events.push_back({kind, first, count});
+}
 
 void FileList::Notify(bool wasClean) {
   if (!wasClean) return;

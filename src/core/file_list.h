@@ -46,24 +46,29 @@ struct ColumnsShown {
   bool operator[](int column) const { return column == kColName || shown[column]; }
 };
 
-// Small icons of files; the window implements it with the icon theme.
-class IconProvider {
- public:
-  virtual ~IconProvider() = default;
-  // Adds the icon of the path to the row image list and returns its index.
-  virtual int AddIconFor(const std::string& path, bool isFolder) = 0;
-  // The row image list is emptied.
-  virtual void ResetIcons() = 0;
+// How the rows changed since the last TakeChanges, in the order it happened, so a view can
+// follow without reloading: rows appended at the end, single rows removed, or a reset (emptied,
+// reordered, or too many removals to list). Changed cells, ticks and selections are one range in
+// the numbering after the events.
+enum class ListEventKind { Appended, Removed, Reset };
+struct ListEvent {
+  ListEventKind kind;
+  int first = 0;  // Appended: first new row; Removed: the row removed
+  int count = 0;  // Appended: rows added; Removed: 1
 };
 
-// What changed since the last TakeChanges: a structural change (rows added, removed, reordered)
-// or a range of rows whose cells, tick or selection changed.
 struct ListChanges {
-  bool structure = false;
+  std::vector<ListEvent> events;
   int first = -1;
   int last = -1;
-  bool any() const { return structure || first >= 0; }
+  int rowCount = 0;  // rows in the list when the changes were taken
+  bool structure() const { return !events.empty(); }
+  bool any() const { return structure() || first >= 0; }
 };
+
+// Names the theme icon of a path; the filling calls it on its worker, so it may not touch the
+// window. The default asks the MIME database by extension.
+using IconNamer = std::function<std::string(const std::string& path, bool isFolder)>;
 
 class FileList {
  public:
@@ -84,7 +89,9 @@ class FileList {
   std::vector<int> SelectedRows() const;
   int CurrentRow() const;
   void SetCurrentRow(int row);
+  // Index of the row's icon in the icon name table; -1 for none.
   int IconIndex(int row) const;
+  std::string IconName(int index) const;
   FileRow Row(int row) const;
   // Folder cell + name cell.
   std::string FullPath(int row) const;
@@ -93,12 +100,17 @@ class FileList {
   // -1 when the row is gone.
   int RowOfId(RowId id) const;
 
-  // Appends a row for a full path with the column texts of the shown columns.
+  // A row for a full path with the column texts of the shown columns, not yet in the list: the
+  // disk is read here, outside the list's lock.
+  FileRow MakeFileRow(const std::string& path, const ColumnsShown& columns);
+  // MakeFileRow and AppendRow in one.
   int AddFileRow(const std::string& path, const ColumnsShown& columns);
   // Makes room for `rows` rows in all, so a large filling does not move rows as it grows.
   void Reserve(std::size_t rows);
   // Appends a ready row (its id is assigned here).
   int AppendRow(FileRow row);
+  // Appends ready rows under one lock and one notice; the vector is emptied.
+  void AppendRows(std::vector<FileRow>& rows);
   // Removes every row and forgets the icons (the filling's clear).
   void ClearFileList();
   // Removes every row and nothing else.
@@ -106,10 +118,14 @@ class FileList {
   void RemoveRow(int row);
   // 1 ticks every row, -1 unticks every row, 0 inverts every tick.
   void SetAllChecks(int mode);
+  // Replaces the selection by these [first, last] row ranges, under one lock; the current row
+  // is set too (-1 for none).
+  void SetSelection(const std::vector<std::pair<int, int>>& ranges, int current);
   // Reorders the rows; `less` compares two rows.
   void SortRows(const std::function<bool(const FileRow&, const FileRow&)>& less);
 
-  void SetIconProvider(IconProvider* provider);
+  // Replaces the icon namer (null: the default); the icon table is kept.
+  void SetIconNamer(IconNamer namer);
   // Called (from any thread) when the list goes from unchanged to changed; the receiver then
   // collects everything that changed meanwhile with TakeChanges.
   void SetChangeListener(std::function<void()> listener);
@@ -122,7 +138,7 @@ class FileList {
   template <class Change>
   void ChangeRow(int row, Change&& change);
   void MarkRow(int row);
-  void MarkStructure();
+  void MarkEvent(ListEventKind kind, int first, int count);
   void Notify(bool wasClean);
 
   mutable std::mutex mutex_;
@@ -133,9 +149,11 @@ class FileList {
   mutable std::unordered_map<RowId, int> index_;
   mutable bool indexValid_ = true;
 
-  std::mutex iconMutex_;
-  IconProvider* iconProvider_ = nullptr;
-  std::unordered_map<std::string, int> iconCache_;
+  mutable std::mutex iconMutex_;
+  IconNamer iconNamer_;
+  std::vector<std::string> iconNames_;
+  std::unordered_map<std::string, int> iconByName_;
+  std::unordered_map<std::string, int> iconByExtension_;
 
   std::function<void()> listener_;
   ListChanges changes_;

@@ -1,5 +1,7 @@
 #include "core/panel_state.h"
 
+#include <atomic>
+#include <cstdio>
 #include <ctime>
 
 #include "platform/fs.h"
@@ -16,8 +18,10 @@ using K = ControlKind;
 
 std::vector<ControlDef> BuildControlTable() {
   std::vector<ControlDef> t;
+  int tab = 0;
   auto add = [&](std::string name, K kind, std::string initial = {}, std::string group = {}) {
-    t.push_back({std::move(name), kind, std::move(initial), std::move(group)});
+    t.push_back({std::move(name), kind, std::move(initial), std::move(group),
+                 kind == K::MenuCheck ? -1 : tab});
   };
   auto checks = [&](std::initializer_list<const char*> names) {
     for (const char* n : names) add(n, K::Check);
@@ -43,6 +47,7 @@ std::vector<ControlDef> BuildControlTable() {
             extensionRadio ? extensionRadio : (std::string("单选框") + verb + "扩展名").c_str()});
   };
 
+  tab = 0;
   // Tab 0: input filter and drop control.
   checks({"选择框允许过滤", "选择框按通配", "选择框按通配区分大小写", "选择框按通配取反",
           "选择框按通配模糊匹配", "选择框按正则", "选择框按正则取反", "选择框按正则忽略大小写",
@@ -57,6 +62,7 @@ std::vector<ControlDef> BuildControlTable() {
   combos({"组合框按大小方向", "组合框按日期时间类型", "组合框按日期日期方向"});
   add("日期框按日期", K::Date);
 
+  tab = 1;
   // Tab 1: increment.
   add("编辑框数字起始值", K::Edit, "1");
   add("编辑框数字间隔值", K::Edit, "1");
@@ -71,11 +77,13 @@ std::vector<ControlDef> BuildControlTable() {
   radios("递增扩展名", "单选框后缀不变",
          {"单选框后缀不变", "单选框后缀统一", "单选框原后缀递增", "单选框新后缀递增"});
 
+  tab = 2;
   // Tab 2: replace.
   targets("替换");
   edits({"编辑框替换源", "编辑框替换标", "编辑框替换次数"});
   checks({"选择框替换区分大小写"});
 
+  tab = 3;
   // Tab 3: delete.
   targets("删除");
   radios("删除方式", "单选框删除目标字符串", {"单选框删除目标字符串", "单选框删除目标位置"});
@@ -84,27 +92,32 @@ std::vector<ControlDef> BuildControlTable() {
   checks({"选择框逆向寻找", "选择框目标位置按字节", "选择框保留目标字符串",
           "选择框目标字符串区分大小写"});
 
+  tab = 4;
   // Tab 4: convert.
   targets("转换", "单选框转换写扩展名");
   combos({"组合框数字到汉字", "组合框字母大小写", "组合框汉字大小写", "组合框内码转换"});
   edits({"编辑框头连接符", "编辑框尾连接符"});
 
+  tab = 5;
   // Tab 5: clear.
   targets("清除");
   checks({"选择框清除半角字母", "选择框清除大写字母", "选择框清除半角数字", "选择框清除半角字符",
           "选择框清除全角字母", "选择框清除全角字符", "选择框清除全角符号", "选择框清除小写字母",
           "选择框清除半角符号", "选择框清除全角数字"});
 
+  tab = 6;
   // Tab 6: insert.
   targets("插入");
   edits({"编辑框插入位置", "编辑框插入字符"});
   combos({"组合框按字符", "组合框插入方向"});
   checks({"选择框越位不插"});
 
+  tab = 7;
   // Tab 7: attributes.
   checks({"选择框属性只读", "选择框属性隐藏", "选择框属性系统", "选择框属性目录",
           "选择框属性存档"});
 
+  tab = 8;
   // Tab 8: times, three blocks.
   for (const char* block : {"创建", "访问", "修改"}) {
     std::string b(block);
@@ -114,6 +127,7 @@ std::vector<ControlDef> BuildControlTable() {
     add("选择框" + b + "时间_不改日期", K::Check);
   }
 
+  tab = 9;
   // Tab 9: MP3 tags.
   radios("标签操作", "单选框标签读出",
          {"单选框标签读出", "单选框标签写入", "单选框标签转换", "单选框标签复制"});
@@ -128,6 +142,7 @@ std::vector<ControlDef> BuildControlTable() {
     add("编辑框标签" + std::to_string(n), K::Edit);
   }
 
+  tab = 10;
   // Tab 10: pinyin.
   targets("拼音");
   radios("拼音大小写", "单选框拼音字首大写",
@@ -137,20 +152,24 @@ std::vector<ControlDef> BuildControlTable() {
   combos({"组合框拼音附于方向"});
   checks({"选择框首拼模式"});
 
+  tab = 11;
   // Tab 11: content.
   radios("内容来源", "单选框其他行文本", {"单选框其他行文本", "单选框其他网页标题"});
   edits({"编辑框行数"});
   checks({"选择框空则取下一行"});
 
+  tab = 12;
   // Tab 12: regular expression.
   targets("正则");
   edits({"编辑框正则_匹配", "编辑框正则_替换"});
   checks({"选择框正则_全局匹配", "选择框正则_区分大小写", "选择框正则_多行模式"});
 
+  tab = 13;
   // Tab 13: path. The separator of this platform stands where the template joins folders.
   add("编辑框目录路径", K::Edit, "[父目录]/[主名]");
   combos({"组合框目录操作"});
 
+  tab = 14;
   // Tab 14: append text.
   combos({"组合框文本追加位置"});
   edits({"编辑框追加的文本"});
@@ -167,6 +186,7 @@ std::vector<ControlDef> BuildControlTable() {
     add("组合框文本追加位置_项值" + std::to_string(item), K::Edit, "0");
   checks({"选择框清空内容"});
 
+  tab = 15;
   // Tab 15: meta-variables.
   add("选择框启用元变量", K::Check, "真");
   edits({"编辑框元变量测试"});
@@ -213,7 +233,17 @@ bool IsDateText(std::string_view v) {
   return true;
 }
 
+void WarnUnknownName(std::string_view name) {
+  std::fprintf(stderr, "velnor: no control is named \"%s\"\n", GbToUtf8(name).c_str());
+}
+
+std::atomic<PanelState::UnknownNameHandler> unknownNameHandler{WarnUnknownName};
+
 }  // namespace
+
+void PanelState::SetUnknownNameHandler(UnknownNameHandler handler) {
+  unknownNameHandler.store(handler ? handler : WarnUnknownName);
+}
 
 const std::vector<ControlDef>& ControlTable() {
   static const std::vector<ControlDef> table = BuildControlTable();
@@ -256,6 +286,12 @@ const ControlDef* PanelState::Find(std::string_view name) const {
   return it == index.end() ? nullptr : it->second;
 }
 
+const ControlDef* PanelState::Known(std::string_view name) const {
+  const ControlDef* c = Find(name);
+  if (!c) unknownNameHandler.load()(name);
+  return c;
+}
+
 std::string PanelState::MenuKey(std::string_view caption) {
   // "&12、xxx" -> "xxx"
   if (caption.size() < 2 || caption[0] != '&') return std::string(caption);
@@ -269,7 +305,7 @@ std::string PanelState::MenuKey(std::string_view caption) {
 bool PanelState::Has(std::string_view name) const { return Find(name) != nullptr; }
 
 std::string PanelState::Get(std::string_view name) const {
-  const ControlDef* c = Find(name);
+  const ControlDef* c = Known(name);
   if (!c) return {};
   std::lock_guard lock(mutex_);
   return values_.find(c->name)->second;
@@ -280,7 +316,7 @@ bool PanelState::Flag(std::string_view name) const { return Get(name) == "真"; 
 std::int64_t PanelState::Number(std::string_view name) const { return ToInteger(Get(name)); }
 
 bool PanelState::Set(std::string_view name, std::string_view value) {
-  const ControlDef* c = Find(name);
+  const ControlDef* c = Known(name);
   if (!c) return false;
   std::string v(value);
   switch (c->kind) {

@@ -23,6 +23,7 @@ struct ControlDef {
   ControlKind kind;
   std::string initial;  // empty: unticked, empty text or item 0 (date boxes: today)
   std::string group;    // radio group; radios of one group clear each other
+  int tab = -1;         // the control-panel tab holding it; -1 for the main menu's items
 };
 
 // Every control and menu check item the core knows, with its initial value.
@@ -47,11 +48,19 @@ class PanelState {
 
   ColumnsShown Columns() const;
 
+  // Called with a name no control bears, by every reading or writing call. A misspelt name is a
+  // fault of the program, not of the user: the default handler logs a warning on stderr; tests
+  // install one that fails the test.
+  using UnknownNameHandler = void (*)(std::string_view name);
+  static void SetUnknownNameHandler(UnknownNameHandler handler);
+
   // Told the name of each control whose value changed (after the change).
   void SetChangeListener(std::function<void(const std::string&)> listener);
 
  private:
   const ControlDef* Find(std::string_view name) const;
+  // Find, reporting a name no control bears.
+  const ControlDef* Known(std::string_view name) const;
 
   mutable std::mutex mutex_;
   std::map<std::string, std::string, std::less<>> values_;

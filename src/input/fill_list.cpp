@@ -98,11 +98,19 @@ void FillList(Workspace& ws, std::vector<std::string> paths, FillSource source,
   ws.list.Reserve(ws.list.RowCount() + paths.size());
 
   const std::int64_t start = TaskState::NowMs();
+  // Rows are made (the disk read) outside the list's lock and appended in batches, so a view
+  // following the list gets a few large notices instead of one per row.
+  constexpr std::size_t kBatch = 512;
+  std::vector<FileRow> batch;
+  batch.reserve(kBatch);
   for (std::size_t i = 0; i < paths.size(); ++i) {
     if (!ws.task.CheckPause("读入", ws.notices)) break;
-    if (PassesInputFilter(filter.get(), paths[i])) ws.list.AddFileRow(paths[i], columns);
+    if (PassesInputFilter(filter.get(), paths[i]))
+      batch.push_back(ws.list.MakeFileRow(paths[i], columns));
+    if (batch.size() >= kBatch) ws.list.AppendRows(batch);
     ws.task.SetProgress(static_cast<int>(i + 1));
   }
+  ws.list.AppendRows(batch);
 
   AutoFitColumns(ws);
   ws.task.SetProgress(static_cast<int>(paths.size()));

@@ -51,6 +51,21 @@ std::string TypeText(std::string_view extension) {
   return cache.emplace(key, LookUpTypeText(key)).first->second;
 }
 
+std::string IconNameOf(std::string_view extension, bool isFolder) {
+  if (isFolder) return "folder";
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::string> cache;
+  std::string key(extension);
+  std::lock_guard lock(mutex);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  static const QMimeDatabase db;
+  QMimeType type = db.mimeTypeForFile(QStringLiteral("x.") + QString::fromStdString(GbToUtf8(key)),
+                                      QMimeDatabase::MatchExtension);
+  std::string name = type.isValid() && !type.isDefault() ? type.iconName().toStdString() : "unknown";
+  return cache.emplace(key, name).first->second;
+}
+
 std::string AttributeText(int bits) {
   static constexpr std::pair<int, const char*> kNames[] = {
       {kAttrReadOnly, "只读"}, {kAttrHidden, "隐藏"},  {kAttrSystem, "系统"},

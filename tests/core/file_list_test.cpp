@@ -10,7 +10,6 @@
 namespace velnor {
 namespace {
 
-using test::CountingIconProvider;
 using test::TempDir;
 
 ColumnsShown AllColumns() {
@@ -59,26 +58,35 @@ TEST(FileList, HiddenColumnsStayEmpty) {
   EXPECT_EQ(list.Cell(r, kColFolder), dir.path() + "/");
 }
 
-TEST(FileList, IconCacheQueriesOncePerCacheableExtension) {
+TEST(FileList, IconNamesAreAskedOncePerExtensionAndShared) {
   TempDir dir;
   FileList list;
-  CountingIconProvider icons;
-  list.SetIconProvider(&icons);
+  int queries = 0;
+  list.SetIconNamer([&](const std::string& path, bool isFolder) {
+    ++queries;
+    return isFolder ? std::string("folder") : "icon-" + path.substr(path.rfind('.') + 1);
+  });
   ColumnsShown cols;
-  for (const char* name : {"x.doc", "y.doc", "p.exe", "q.exe", "A.DOC", "b.doc"})
-    list.AddFileRow(dir.File(name), cols);
-  // x.doc, p.exe, q.exe, A.DOC: "DOC" and "doc" are different keys; exe icons are never shared.
-  EXPECT_EQ(icons.queries, 4);
-  EXPECT_EQ(list.IconIndex(0), list.IconIndex(1));
-  EXPECT_NE(list.IconIndex(2), list.IconIndex(3));
+  for (const char* name : {"x.doc", "y.doc", "A.DOC", "b.doc"}) list.AddFileRow(dir.File(name), cols);
   list.AddFileRow(dir.Folder("f1"), cols);
   list.AddFileRow(dir.Folder("f2"), cols);
-  EXPECT_EQ(icons.queries, 6);  // every folder gets its own
+  EXPECT_EQ(queries, 3);  // doc, DOC (another key), one for all folders
+  EXPECT_EQ(list.IconIndex(0), list.IconIndex(1));
+  EXPECT_NE(list.IconIndex(0), list.IconIndex(2));
+  EXPECT_EQ(list.IconName(list.IconIndex(2)), "icon-DOC");
+  EXPECT_EQ(list.IconName(list.IconIndex(5)), "folder");
+  EXPECT_EQ(list.IconName(-1), "");
+}
 
-  list.ClearFileList();
-  EXPECT_EQ(icons.resets, 1);
-  list.AddFileRow(dir.path() + "/x.doc", cols);
-  EXPECT_EQ(icons.queries, 7);  // the cache went with the clear
+TEST(FileList, DefaultIconNamesComeFromTheMimeDatabase) {
+  TempDir dir;
+  FileList list;
+  list.AddFileRow(dir.File("a.txt"), ColumnsShown{});
+  list.AddFileRow(dir.Folder("sub"), ColumnsShown{});
+  list.AddFileRow(dir.File("b.zzqqxx"), ColumnsShown{});
+  EXPECT_EQ(list.IconName(list.IconIndex(0)), "text-plain");
+  EXPECT_EQ(list.IconName(list.IconIndex(1)), "folder");
+  EXPECT_EQ(list.IconName(list.IconIndex(2)), "unknown");
 }
 
 TEST(FileList, SetAllChecksTicksUnticksAndInverts) {
@@ -139,15 +147,60 @@ TEST(FileList, ChangesAreBatched) {
   for (int i = 0; i < 5; ++i) list.AppendRow({});
   EXPECT_EQ(notified, 1);
   ListChanges c = list.TakeChanges();
-  EXPECT_TRUE(c.structure);
+  ASSERT_EQ(c.events.size(), 1u);  // five appends arrive as one range
+  EXPECT_EQ(c.events[0].kind, ListEventKind::Appended);
+  EXPECT_EQ(c.events[0].first, 0);
+  EXPECT_EQ(c.events[0].count, 5);
+  EXPECT_EQ(c.rowCount, 5);
   list.SetCell(3, kColPreview, "x");
   list.SetCell(1, kColPreview, "y");
   EXPECT_EQ(notified, 2);
   c = list.TakeChanges();
-  EXPECT_FALSE(c.structure);
+  EXPECT_FALSE(c.structure());
   EXPECT_EQ(c.first, 1);
   EXPECT_EQ(c.last, 3);
   EXPECT_FALSE(list.TakeChanges().any());
+}
+
+TEST(FileList, RemovalsAndResetsKeepTheirOrder) {
+  FileList list;
+  for (int i = 0; i < 4; ++i) list.AppendRow({});
+  list.TakeChanges();
+  list.RemoveRow(1);
+  list.AppendRow({});
+  ListChanges c = list.TakeChanges();
+  ASSERT_EQ(c.events.size(), 2u);
+  EXPECT_EQ(c.events[0].kind, ListEventKind::Removed);
+  EXPECT_EQ(c.events[0].first, 1);
+  EXPECT_EQ(c.events[1].kind, ListEventKind::Appended);
+  EXPECT_EQ(c.events[1].first, 3);
+  // A reset swallows what came before and after it; the view reloads rowCount rows.
+  list.AppendRow({});
+  list.SortRows([](const FileRow&, const FileRow&) { return false; });
+  list.AppendRow({});
+  c = list.TakeChanges();
+  ASSERT_EQ(c.events.size(), 1u);
+  EXPECT_EQ(c.events[0].kind, ListEventKind::Reset);
+  EXPECT_EQ(c.rowCount, 6);
+  // Many single removals become one reset.
+  for (int i = 0; i < 300; ++i) list.AppendRow({});
+  list.TakeChanges();
+  for (int i = 0; i < 300; ++i) list.RemoveRow(0);
+  c = list.TakeChanges();
+  ASSERT_EQ(c.events.size(), 1u);
+  EXPECT_EQ(c.events[0].kind, ListEventKind::Reset);
+}
+
+TEST(FileList, SelectionIsSetByRangesInOneCall) {
+  FileList list;
+  for (int i = 0; i < 10; ++i) list.AppendRow({});
+  list.SetSelected(9, true);
+  list.SetSelection({{1, 2}, {5, 5}, {8, 20}}, 5);
+  EXPECT_EQ(list.SelectedRows(), (std::vector<int>{1, 2, 5, 8, 9}));
+  EXPECT_EQ(list.CurrentRow(), 5);
+  list.SetSelection({}, -1);
+  EXPECT_TRUE(list.SelectedRows().empty());
+  EXPECT_EQ(list.CurrentRow(), -1);
 }
 
 TEST(RenameRecord, ListsAppendAndClearTogether) {

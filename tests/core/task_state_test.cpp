@@ -4,6 +4,7 @@
 
 #include "core/panel_state.h"
 #include "core/task_state.h"
+#include "platform/text.h"
 #include "support/test_support.h"
 
 namespace velnor {
@@ -72,7 +73,19 @@ TEST(PanelState, InitialValuesRadiosAndMenuItems) {
   EXPECT_TRUE(panel.Flag("单选框删除文件名"));  // other tabs' groups untouched
 
   EXPECT_FALSE(panel.Set("选择框替换区分大小写", "maybe"));
-  EXPECT_FALSE(panel.Set("没有这个控件", "1"));
+  {
+    // An unknown name is refused and reported, never read as an empty control.
+    static std::string reported;
+    PanelState::SetUnknownNameHandler([](std::string_view n) { reported = std::string(n); });
+    EXPECT_FALSE(panel.Set("没有这个控件", "1"));
+    EXPECT_EQ(reported, "没有这个控件");
+    reported.clear();
+    EXPECT_EQ(panel.Get("也没有"), "");
+    EXPECT_EQ(reported, "也没有");
+    PanelState::SetUnknownNameHandler([](std::string_view name) {
+      ADD_FAILURE() << "no control is named " << GbToUtf8(name);
+    });
+  }
   EXPECT_FALSE(panel.Set("日期框按日期", "2024/01/01"));
   EXPECT_TRUE(panel.Set("日期框按日期", "2024-01-31"));
 

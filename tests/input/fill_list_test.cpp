@@ -1,3 +1,4 @@
+#include <memory>
 #include "input/fill_list.h"
 
 #include <fcntl.h>
@@ -26,22 +27,15 @@ class HookedNotices : public test::RecordingNotices {
   std::function<void(const std::string&)> onBalloon;
 };
 
-// Presses "停止" when the list asks for its n-th icon (one per row here: folders and new
-// extensions each get their own).
-class StoppingIcons : public IconProvider {
- public:
-  StoppingIcons(TaskState& task, int stopAt) : task_(task), stopAt_(stopAt) {}
-  int AddIconFor(const std::string&, bool) override {
-    if (++queries_ == stopAt_) task_.RequestStop();
-    return queries_;
-  }
-  void ResetIcons() override {}
-
- private:
-  TaskState& task_;
-  int stopAt_;
-  int queries_ = 0;
-};
+// Presses "停止" when the list asks for its n-th icon name (one per row here: each new
+// extension asks once).
+IconNamer StoppingIcons(TaskState& task, int stopAt) {
+  auto queries = std::make_shared<int>(0);
+  return [&task, stopAt, queries](const std::string&, bool) {
+    if (++*queries == stopAt) task.RequestStop();
+    return std::string("unknown");
+  };
+}
 
 class FillListTest : public ::testing::Test {
  protected:
@@ -200,10 +194,9 @@ TEST_F(FillListTest, StopWhileCollectingAddsNothing) {
 
 TEST_F(FillListTest, StopWhileFillingKeepsTheRowsAdded) {
   for (const char* n : {"a.t1", "b.t2", "c.t3", "d.t4"}) dir.File(std::string("r/") + n);
-  StoppingIcons icons(ws.task, 2);
-  ws.list.SetIconProvider(&icons);
+  ws.list.SetIconNamer(StoppingIcons(ws.task, 2));
   ReadTreeFolder(ws, dir.path() + "/r");
-  ws.list.SetIconProvider(nullptr);
+  ws.list.SetIconNamer(nullptr);
   EXPECT_EQ(RowNames(), (NameList{"a.t1", "b.t2"}));
   EXPECT_TRUE(AllTicked());
   EXPECT_TRUE(notices.Has("balloon", "载入列表完毕"));

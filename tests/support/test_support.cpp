@@ -4,9 +4,25 @@
 
 #include <filesystem>
 
+#include <gtest/gtest.h>
+
+#include "core/panel_state.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 
 namespace velnor::test {
+namespace {
+
+// A control name no control bears is a fault of the program: every test that reads or writes
+// one fails.
+const bool kUnknownNamesFail = [] {
+  PanelState::SetUnknownNameHandler([](std::string_view name) {
+    ADD_FAILURE() << "no control is named " << GbToUtf8(name);
+  });
+  return true;
+}();
+
+}  // namespace
 
 void RecordingNotices::TrayBalloon(const std::string& title, const std::string& text,
                                    BalloonIcon) {

@@ -35,14 +35,6 @@ class RecordingNotices : public Notices {
   std::vector<Notice> notices_;
 };
 
-class CountingIconProvider : public IconProvider {
- public:
-  int AddIconFor(const std::string&, bool) override { return queries++; }
-  void ResetIcons() override { ++resets; }
-  int queries = 0;
-  int resets = 0;
-};
-
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
  public:
