@@ -1,19 +1,413 @@
 #include "shell/main_window.h"
 
-#include <QTreeWidget>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include "core/file_operations.h"
+#include "core/undo.h"
+#include "input/drop.h"
+#include "input/fill_list.h"
+#include "platform/fs.h"
+#include "platform/shell.h"
+#include "rules/engine.h"
+#include "shell/balloon.h"
+#include "shell/control_panel.h"
+#include "shell/directory_tree.h"
+#include "shell/file_list_model.h"
+#include "shell/file_list_view.h"
+#include "shell/panel_binder.h"
+#include "shell/qt_text.h"
+#include "shell/task_panel.h"
+#include "shell/task_runner.h"
+#include "shell/window_notices.h"
+#include "tags/id3v1.h"
+#include "tags/id3v2.h"
 
 namespace velnor {
+namespace {
+
+constexpr int kSplitterWidth = 4;
+const QString kInstantPreview = QStringLiteral("实时预览更名效果(前20条)");
+
+// Runs `f` on the window thread, from whichever thread calls.
+template <class F>
+void OnWindow(QObject* window, F f) {
+  QMetaObject::invokeMethod(window, std::move(f), Qt::QueuedConnection);
+}
+
+}  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-  // Sources are compiled to GB18030 narrow literals; Qt texts come from UTF-16 literals.
-  setWindowTitle(QString::fromUtf16(u"批量更名Velnor 2.0.0.0115"));
-  auto* list = new QTreeWidget(this);
-  list->setObjectName(QString::fromUtf16(u"列表框"));
-  list->setHeaderLabels({QString::fromUtf16(u"文件名称"), QString::fromUtf16(u"文件预览"),
-                         QString::fromUtf16(u"文件大小"), QString::fromUtf16(u"文件类型"),
-                         QString::fromUtf16(u"所属目录")});
-  setCentralWidget(list);
-  resize(900, 600);
+  setWindowTitle(QStringLiteral("批量更名Velnor 2.0.0.0115"));
+  notices_ = new WindowNotices(this);
+  ws_ = std::make_unique<Workspace>(*notices_);
+  ws_->configFolder = ConfigFolder();
+  runner_ = new TaskRunner(this);
+  binder_ = new PanelBinder(ws_->panel, this);
+  tabContext_ = std::make_unique<TabContext>(TabContext{*ws_});
+  BuildWidgets();
+
+  ws_->readTreeFolder = [this] { OnWindow(this, [this] { ReadFolder(); }); };
+  ws_->fitColumns = [this] { OnWindow(this, [this] { FitColumns(); }); };
+  ws_->status.SetListener([this](const std::string& text) {
+    OnWindow(this, [this, q = ToQ(text)] {
+      QString line = q;
+      line.replace(QStringLiteral("\r\n"), QStringLiteral("  "));
+      statusParts_[3]->setText(line);
+      statusParts_[3]->setToolTip(QString(q).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    });
+  });
+  connect(&progressTimer_, &QTimer::timeout, this, &MainWindow::UpdateProgress);
+  progressTimer_.start(100);
+  resize(1100, 720);
+}
+
+MainWindow::~MainWindow() {
+  ws_->task.RequestStop();
+  runner_->WaitForIdle();
+  ws_->status.SetListener(nullptr);
+  // These follow the workspace, which goes before the window's children do.
+  delete view_;
+  delete model_;
+  delete binder_;
+}
+
+void MainWindow::BuildWidgets() {
+  menus_ = BuildMainMenus(menuBar(), this, *binder_,
+                          [this](Command c, int d) { RunCommand(c, d); });
+  addToolBar(Qt::TopToolBarArea, menus_.toolbar);
+
+  area_ = new QWidget(this);
+  area_->setObjectName(QStringLiteral("主区域"));
+  setCentralWidget(area_);
+  area_->installEventFilter(this);
+
+  tree_ = new DirectoryTree(area_);
+  connect(tree_, &DirectoryTree::readRequested, this, [this](const QString& f) { ReadFolder(f); });
+
+  splitter_ = new QWidget(area_);
+  splitter_->setObjectName(QStringLiteral("分隔条"));
+  splitter_->setCursor(Qt::SplitHCursor);
+  splitter_->installEventFilter(this);
+
+  strip_ = new ControlStrip(area_);
+  connect(strip_, &ControlStrip::panelButtonClicked, this, &MainWindow::PanelButtonClicked);
+  connect(strip_, &ControlStrip::previewToggled, this, [this] { ToggleInstantPreview(); });
+
+  panel_ = new ControlPanel(*tabContext_, area_);
+  for (int tab = 0; tab < 16; ++tab) binder_->Bind(panel_->group(tab), tab);
+  connect(binder_, &PanelBinder::optionChanged, this, [this](int tab) { OptionChanged(tab); });
+  connect(binder_, &PanelBinder::menuChanged, this, &MainWindow::ApplyMenuCheck);
+  connect(panel_, &ControlPanel::tabChosen, this, [this](int tab) {
+    ws_->activeTab.store(tab);
+    if (panel_->isVisible()) strip_->SetDown(tab);
+    LayoutMainWindow();
+  });
+
+  model_ = new FileListModel(ws_->list, this);
+  view_ = new FileListView(model_, area_);
+  connect(view_, &FileListView::pathsDropped, this, &MainWindow::DropPaths);
+  connect(view_, &FileListView::openRequested, this, [this] { StartFileOperation(kFileOpOpen); });
+  connect(view_, &FileListView::deleteRequested, this,
+          [this] { StartFileOperation(kFileOpDelete); });
+  connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    if (view_->indexAt(p).isValid()) menus_.main->popup(view_->viewport()->mapToGlobal(p));
+  });
+
+  readPanel_ = new TaskPanel(QStringLiteral("读入"), QStringLiteral("正在读入文件列表..."), area_);
+  runPanel_ = new TaskPanel(QStringLiteral("更名"), QStringLiteral("正在执行更名任务..."), area_);
+  for (TaskPanel* p : {readPanel_, runPanel_}) {
+    connect(p, &TaskPanel::pauseToggled, this, [this](bool paused) { ws_->task.SetPaused(paused); });
+    connect(p, &TaskPanel::stopClicked, this, [this] { ws_->task.RequestStop(); });
+  }
+
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(QStringLiteral("状态条"));
+  bar->setSizeGripEnabled(true);
+  static constexpr int kStretch[] = {1, 1, 1, 3};
+  for (int i = 0; i < 4; ++i) {
+    statusParts_[i] = new QLabel(bar);
+    statusParts_[i]->setObjectName(QStringLiteral("状态条_部分%1").arg(i));
+    statusParts_[i]->setMinimumWidth(60);
+    bar->addPermanentWidget(statusParts_[i], kStretch[i]);
+  }
+  statusParts_[0]->setText(QStringLiteral("批量更名Velnor"));
+  progress_ = new QProgressBar(bar);
+  progress_->setObjectName(QStringLiteral("进度条"));
+  progress_->setTextVisible(true);
+  progress_->hide();
+
+  // The menu items' states at start: toolbar, status bar, columns, input mode, preview button.
+  for (auto it = menus_.checks.begin(); it != menus_.checks.end(); ++it)
+    ApplyMenuCheck(it.key(), it.value()->isChecked());
+}
+
+void MainWindow::ApplyMenuCheck(const QString& name, bool on) {
+  if (name == QLatin1String("显示上方工具条")) {
+    menus_.toolbar->setVisible(on);
+  } else if (name == QLatin1String("显示下方状态条")) {
+    statusBar()->setVisible(on);
+  } else if (name == QLatin1String("保持程序位于最前端")) {
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (shown) show();
+  } else if (name == QLatin1String("单击输入(默认是双击输入)")) {
+    tree_->SetSingleClickReads(on);
+  } else if (name == kInstantPreview) {
+    strip_->previewButton()->setChecked(on);
+    const int tab = ws_->activeTab.load();
+    if (on && tab != kTabFilter) OptionChanged(tab);
+  } else {
+    for (const char* item : kColumnMenuItems)
+      if (name == ToQ(item)) ApplyColumns();
+  }
+  LayoutMainWindow();
+}
+
+void MainWindow::ApplyColumns() {
+  const ColumnsShown shown = ws_->panel.Columns();
+  for (int c = 1; c < kColumnCount; ++c) view_->setColumnHidden(c, !shown[c]);
+}
+
+void MainWindow::FitColumns() {
+  if (ws_->list.RowCount() == 0) return;
+  ApplyColumns();
+  const ColumnsShown shown = ws_->panel.Columns();
+  for (int c = 0; c < kColumnCount; ++c)
+    if (shown[c]) view_->resizeColumnToContents(c);
+}
+
+void MainWindow::ToggleInstantPreview() {
+  // The menu item holds the state; the button follows it.
+  QAction* item = menus_.checks.value(kInstantPreview);
+  if (item) item->toggle();
+}
+
+void MainWindow::OptionChanged(int tab) {
+  if (tab < kTabIncrement || tab > kTabPath) return;
+  runner_->RequestPreview(tab, [ws = ws_.get()](int t) { RunInstantPreview(*ws, t); });
+}
+
+void MainWindow::PanelButtonClicked(int tab, bool down) {
+  if (!down) {
+    panel_->hide();
+    LayoutMainWindow();
+    return;
+  }
+  strip_->SetDown(tab);
+  SelectPanelTab(tab, true);
+  showingPanel_ = true;
+  LayoutMainWindow();
+  panel_->show();
+  panel_->raise();
+}
+
+void MainWindow::SelectPanelTab(int tab, bool select) {
+  panel_->SelectPanelTab(tab, select);
+  ws_->activeTab.store(panel_->tabs()->currentIndex());
+}
+
+void MainWindow::SplitterMoved(int x) {
+  treeWidth_ = std::clamp(x, 0, std::max(0, area_->width() - 200));
+  LayoutMainWindow();
+}
+
+void MainWindow::LayoutMainWindow() {
+  if (!area_) return;
+  const int w = area_->width(), h = area_->height();
+  const int top = 0;  // the toolbar and the status bar are outside the client area here
+  tree_->setGeometry(0, top, treeWidth_, h);
+  splitter_->setGeometry(treeWidth_, top, kSplitterWidth, h);
+  const int left = treeWidth_ + kSplitterWidth;
+  const int stripHeight = strip_->sizeHint().height();
+  strip_->setGeometry(left, top, w - left, stripHeight);
+  int base = top;
+  if (panel_->isVisible() || showingPanel_) {
+    panel_->move(left, top + stripHeight);
+    base += panel_->height();
+  }
+  const int listTop = base + stripHeight;
+  view_->setGeometry(left, listTop, w - left, std::max(0, h - listTop));
+  for (TaskPanel* p : {readPanel_, runPanel_}) {
+    p->adjustSize();
+    p->move(view_->width() / 2 + left - p->width() / 2,
+            view_->height() / 2 + listTop - p->height() / 2 - 10);
+  }
+  progress_->setGeometry(statusParts_[3]->geometry());
+  notices_->balloon()->Place();
+  showingPanel_ = false;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == area_ && event->type() == QEvent::Resize) {
+    LayoutMainWindow();
+  } else if (watched == splitter_) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+        splitterDragX_ = static_cast<int>(mouse->position().x());
+        return true;
+      case QEvent::MouseMove:
+        if (splitterDragX_ >= 0)
+          SplitterMoved(splitter_->x() + static_cast<int>(mouse->position().x()) - splitterDragX_);
+        return true;
+      case QEvent::MouseButtonRelease:
+        splitterDragX_ = -1;
+        return true;
+      default:
+        break;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::UpdateProgress() {
+  const TaskKind kind = ws_->task.Active();
+  const bool running = kind != TaskKind::None;
+  readPanel_->setVisible(kind == TaskKind::Filling);
+  runPanel_->setVisible(kind == TaskKind::Run);
+  if (running) {
+    progress_->setGeometry(statusParts_[3]->geometry());
+    progress_->setMaximum(std::max(1, ws_->task.progressMaximum()));
+    progress_->setValue(std::min(ws_->task.progress(), progress_->maximum()));
+    progress_->raise();
+  } else {
+    // A finished task leaves its pause button up for the next one.
+    for (TaskPanel* p : {readPanel_, runPanel_}) {
+      QSignalBlocker block(p->pauseButton());
+      p->pauseButton()->setChecked(false);
+    }
+  }
+  progress_->setVisible(running);
+}
+
+void MainWindow::ReadFolder(const QString& folder) {
+  const QString path = folder.isEmpty() ? tree_->CurrentFolder() : folder;
+  if (path.isEmpty()) return;
+  runner_->Start([ws = ws_.get(), p = FromQ(path)] { ReadTreeFolder(*ws, p); });
+}
+
+void MainWindow::OpenCommandLinePath(const QString& path) {
+  const std::string folder = CommandLineFolder(FromQ(path));
+  if (folder.empty()) return;
+  tree_->ShowFolder(ToQ(folder));
+  ReadFolder(ToQ(folder));
+}
+
+void MainWindow::DropPaths(const std::vector<std::string>& paths) {
+  runner_->Start([ws = ws_.get(), paths] { DropItems(*ws, paths); });
+}
+
+void MainWindow::StartFileOperation(int kind) {
+  FileOperationDialogs dialogs;
+  // The dialogs are the window's: a worker asks for them and waits for the answer.
+  dialogs.chooseFolder = [this](const std::string& title, const std::string& start) {
+    QString chosen;
+    QMetaObject::invokeMethod(this, [&] {
+      chosen = QFileDialog::getExistingDirectory(this, ToQ(title), ToQ(start));
+    }, Qt::BlockingQueuedConnection);
+    return FromQ(chosen);
+  };
+  runner_->Start([ws = ws_.get(), kind, dialogs] {
+    DesktopShell shell(SystemDesktopCalls());
+    RunFileOperation(*ws, kind, dialogs, shell);
+  });
+}
+
+void MainWindow::RunCommand(Command command, int data) {
+  Workspace& ws = *ws_;
+  switch (command) {
+    case Command::Execute:
+      runner_->Start([&ws] { RunRules(ws, RunMode::Execute); });
+      break;
+    case Command::Preview:
+      runner_->Start([&ws] { RunRules(ws, RunMode::Preview); });
+      break;
+    case Command::Undo:
+      runner_->Start([&ws] { Undo(ws, {&RestoreId3v1, &RestoreId3v2}); });
+      break;
+    case Command::ReadFolder:
+      ReadFolder();
+      break;
+    case Command::CheckAll:
+      ws.list.SetAllChecks(1);
+      break;
+    case Command::UncheckAll:
+      ws.list.SetAllChecks(-1);
+      break;
+    case Command::InvertChecks:
+      ws.list.SetAllChecks(0);
+      break;
+    case Command::Move:
+      StartFileOperation(kFileOpMove);
+      break;
+    case Command::Copy:
+      StartFileOperation(kFileOpCopy);
+      break;
+    case Command::Delete:
+      StartFileOperation(kFileOpDelete);
+      break;
+    case Command::Shortcut:
+      StartFileOperation(kFileOpShortcut);
+      break;
+    case Command::Open:
+      StartFileOperation(kFileOpOpen);
+      break;
+    case Command::Locate:
+      StartFileOperation(kFileOpLocate);
+      break;
+    case Command::LocateFolder:
+      StartFileOperation(kFileOpLocateFolder);
+      break;
+    case Command::SelectAll:
+      view_->selectAll();
+      break;
+    case Command::SelectNone:
+      view_->clearSelection();
+      break;
+    case Command::InvertSelection: {
+      const int rows = model_->rowCount();
+      if (rows > 0)
+        view_->selectionModel()->select(
+            QItemSelection(model_->index(0, 0), model_->index(rows - 1, kColumnCount - 1)),
+            QItemSelectionModel::Toggle);
+      break;
+    }
+    case Command::FitColumnsNow:
+      FitColumns();
+      break;
+    case Command::SpecialFolder: {
+      std::vector<QString> folders = SpecialFolderPaths();
+      if (data < 0 || data >= static_cast<int>(folders.size())) break;
+      tree_->ShowFolder(folders[data]);
+      if (ws.panel.Flag("单击输入(默认是双击输入)")) ReadFolder(folders[data]);
+      break;
+    }
+    case Command::ClearListNow:
+      ws.list.ClearFileList();
+      break;
+    case Command::Exit:
+      close();
+      break;
+    default:
+      // Commands whose windows come later do nothing yet.
+      break;
+  }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  ws_->task.RequestStop();
+  QMainWindow::closeEvent(event);
 }
 
 }  // namespace velnor

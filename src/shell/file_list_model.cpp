@@ -1,0 +1,128 @@
+#include "shell/file_list_model.h"
+
+#include <QApplication>
+#include <QStyle>
+
+#include "shell/qt_text.h"
+
+namespace velnor {
+
+FileListModel::FileListModel(FileList& list, QObject* parent)
+    : QAbstractTableModel(parent), list_(list) {
+  // Called from any thread when the list goes from unchanged to changed: one queued Sync then
+  // collects everything that happened meanwhile.
+  list_.SetChangeListener([this] {
+    QMetaObject::invokeMethod(this, &FileListModel::Sync, Qt::QueuedConnection);
+  });
+  Sync();
+}
+
+FileListModel::~FileListModel() { list_.SetChangeListener(nullptr); }
+
+int FileListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : rows_;
+}
+
+int FileListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumnCount;
+}
+
+QIcon FileListModel::IconAt(int index) const {
+  if (index < 0) return {};
+  if (index >= static_cast<int>(icons_.size())) icons_.resize(index + 1);
+  QIcon& icon = icons_[index];
+  if (icon.isNull()) {
+    // Icons are made here, on the window thread; the filling only names them.
+    const QString name = ToQ(list_.IconName(index));
+    const bool folder = name == QLatin1String("folder");
+    QIcon fallback = QApplication::style()->standardIcon(folder ? QStyle::SP_DirIcon
+                                                                : QStyle::SP_FileIcon);
+    QString generic = name.section(QLatin1Char('-'), 0, 0) + QStringLiteral("-x-generic");
+    icon = QIcon::fromTheme(name, QIcon::fromTheme(generic, fallback));
+  }
+  return icon;
+}
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rows_) return {};
+  const int row = index.row(), column = index.column();
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+    case Qt::EditRole: {
+      QString text = ToQ(list_.Cell(row, column));
+      if (role == Qt::DisplayRole) text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+      return role == Qt::ToolTipRole && text.isEmpty() ? QVariant() : QVariant(text);
+    }
+    case Qt::CheckStateRole:
+      if (column == kColName) return list_.Ticked(row) ? Qt::Checked : Qt::Unchecked;
+      return {};
+    case Qt::DecorationRole:
+      if (column == kColName) return IconAt(list_.IconIndex(row));
+      return {};
+    default:
+      return {};
+  }
+}
+
+bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || index.column() != kColName || role != Qt::CheckStateRole) return false;
+  list_.SetTicked(index.row(), value.toInt() == Qt::Checked);
+  return true;
+}
+
+Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index) | Qt::ItemIsDropEnabled;
+  if (index.isValid() && index.column() == kColName) f |= Qt::ItemIsUserCheckable;
+  return f;
+}
+
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+      section >= kColumnCount)
+    return QAbstractTableModel::headerData(section, orientation, role);
+  return ToQ(kColumnHeaders[section]);
+}
+
+Qt::DropActions FileListModel::supportedDropActions() const {
+  return Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+}
+
+QStringList FileListModel::mimeTypes() const { return {QStringLiteral("text/uri-list")}; }
+
+void FileListModel::Sync() {
+  ListChanges changes = list_.TakeChanges();
+  for (const ListEvent& e : changes.events) {
+    switch (e.kind) {
+      case ListEventKind::Appended:
+        if (e.first != rows_ || e.count <= 0) break;  // cannot happen; the next reset mends it
+        beginInsertRows({}, rows_, rows_ + e.count - 1);
+        rows_ += e.count;
+        endInsertRows();
+        break;
+      case ListEventKind::Removed:
+        if (e.first < 0 || e.first >= rows_) break;
+        beginRemoveRows({}, e.first, e.first);
+        --rows_;
+        endRemoveRows();
+        break;
+      case ListEventKind::Reset:
+        beginResetModel();
+        rows_ = changes.rowCount;
+        endResetModel();
+        break;
+    }
+  }
+  if (rows_ != changes.rowCount) {
+    // Only a list changed behind the events' back gets here; reload rather than show wrong rows.
+    beginResetModel();
+    rows_ = changes.rowCount;
+    endResetModel();
+  }
+  if (changes.first >= 0 && rows_ > 0) {
+    int first = std::min(changes.first, rows_ - 1), last = std::min(changes.last, rows_ - 1);
+    emit dataChanged(index(first, 0), index(last, kColumnCount - 1));
+  }
+}
+
+}  // namespace velnor

@@ -1,0 +1,101 @@
+#include "shell/file_list_view.h"
+
+#include <QDragEnterEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include "shell/file_list_model.h"
+#include "shell/qt_text.h"
+
+namespace velnor {
+
+FileListView::FileListView(FileListModel* model, QWidget* parent)
+    : QTableView(parent), model_(model) {
+  setObjectName(QStringLiteral("列表框"));
+  setModel(model);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setShowGrid(false);
+  setWordWrap(false);
+  setAlternatingRowColors(true);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setAcceptDrops(true);
+  setDropIndicatorShown(false);
+  setDragDropMode(QAbstractItemView::DropOnly);
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  verticalHeader()->hide();
+  // Every row has one line: the view need not measure 100,000 rows.
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setStretchLastSection(false);
+  horizontalHeader()->setDefaultSectionSize(120);
+  setColumnWidth(0, 240);
+  setColumnWidth(1, 240);
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { SyncSelection(); });
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this] { SyncSelection(); });
+  connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit openRequested(); });
+}
+
+void FileListView::SyncSelection() {
+  // One call for the whole selection, however many rows it holds.
+  std::vector<std::pair<int, int>> ranges;
+  for (const QItemSelectionRange& r : selectionModel()->selection())
+    ranges.emplace_back(r.top(), r.bottom());
+  model_->list().SetSelection(ranges, currentIndex().isValid() ? currentIndex().row() : -1);
+}
+
+void FileListView::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void FileListView::dragMoveEvent(QDragMoveEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void FileListView::dropEvent(QDropEvent* event) {
+  std::vector<std::string> paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) paths.push_back(FromQ(url.toLocalFile()));
+  event->acceptProposedAction();
+  if (!paths.empty()) emit pathsDropped(paths);
+}
+
+void FileListView::keyPressEvent(QKeyEvent* event) {
+  // Ctrl+A/S/D act only with Ctrl alone.
+  if (event->modifiers() == Qt::ControlModifier) {
+    switch (event->key()) {
+      case Qt::Key_A: selectAll(); return;
+      case Qt::Key_S: clearSelection(); return;
+      case Qt::Key_D: {
+        QItemSelection all(model_->index(0, 0),
+                           model_->index(model_->rowCount() - 1, model_->columnCount() - 1));
+        selectionModel()->select(all, QItemSelectionModel::Toggle);
+        return;
+      }
+      default: break;
+    }
+  }
+  if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) {
+    if (event->key() == Qt::Key_A || event->key() == Qt::Key_S || event->key() == Qt::Key_D)
+      return;
+  }
+  if (event->modifiers() == Qt::NoModifier) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      emit openRequested();
+      return;
+    }
+    if (event->key() == Qt::Key_Delete) {
+      if (currentIndex().isValid()) emit deleteRequested();
+      return;
+    }
+  }
+  QTableView::keyPressEvent(event);
+}
+
+}  // namespace velnor

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+#include <functional>
+
+#include "platform/fs.h"
+#include "platform/text.h"
+#include "shell/control_panel.h"
+#include "shell/file_list_model.h"
+#include "shell/main_window.h"
+#include "shell/qt_text.h"
+#include "shell/task_runner.h"
+#include "shell/window_notices.h"
+#include "support/test_support.h"
+
+namespace velnor {
+namespace {
+
+using test::TempDir;
+
+// Lets the window work until `done` holds (or five seconds pass).
+bool WaitFor(const std::function<bool()>& done) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < 5000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QTest::qWait(5);
+  }
+  return done();
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qputenv("VELNOR_CONFIG_DIR", QByteArray::fromStdString(GbToUtf8(config.path())));
+    window = std::make_unique<MainWindow>();
+    window->notices().answerQuestions = [](const std::string&) { return kAnswerOk; };
+    window->resize(1000, 700);
+    window->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    window->runner().WaitForIdle();
+    window.reset();
+  }
+
+  template <class T>
+  T* Find(const char16_t* name) {
+    return window->findChild<T*>(QString::fromUtf16(name));
+  }
+  QWidget* List() { return Find<QWidget>(u"列表框"); }
+  Workspace& ws() { return window->workspace(); }
+  bool Idle() { return ws().task.Active() == TaskKind::None; }
+
+  // Reads the folder through the window and waits for the rows.
+  void ReadFolder(const std::string& folder, int rows) {
+    window->ReadFolder(ToQ(folder));
+    ASSERT_TRUE(WaitFor([&] { return window->model().rowCount() == rows && Idle(); }));
+  }
+
+  TempDir config;
+  TempDir dir;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowTest, PanelButtonsOpenAndCloseTheirTabAndMoveTheList) {
+  auto* replace = Find<QAbstractButton>(u"控制_替换");
+  auto* remove = Find<QAbstractButton>(u"控制_删除");
+  auto* tabs = Find<QTabWidget>(u"选择夹");
+  auto* panel = Find<QWidget>(u"ControlPanel");
+  ASSERT_TRUE(replace && remove && tabs && panel);
+  const int closedTop = List()->y();
+
+  replace->click();
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(tabs->currentIndex(), 2);
+  EXPECT_EQ(List()->y(), closedTop + panel->height());
+
+  remove->click();
+  EXPECT_FALSE(replace->isChecked());
+  EXPECT_TRUE(remove->isChecked());
+  EXPECT_EQ(tabs->currentIndex(), 3);
+  EXPECT_EQ(ws().activeTab.load(), kTabDelete);
+  EXPECT_GE(panel->height(), Find<QWidget>(u"分组框删除")->sizeHint().height());
+
+  remove->click();
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_EQ(List()->y(), closedTop);
+}
+
+TEST_F(MainWindowTest, SplitterMovesTheList) {
+  window->SplitterMoved(200);
+  EXPECT_EQ(List()->x(), 200 + Find<QWidget>(u"分隔条")->width());
+}
+
+TEST_F(MainWindowTest, TypingPreviewsOnlyTheFirstTwentyRows) {
+  for (int i = 0; i < 25; ++i) dir.File("a" + std::to_string(100 + i) + ".txt");
+  ReadFolder(dir.path(), 25);
+  Find<QAbstractButton>(u"控制_替换")->click();
+  auto* source = Find<QLineEdit>(u"编辑框替换源");
+  ASSERT_TRUE(source);
+  QTest::keyClicks(source, QStringLiteral("a"));
+  ASSERT_TRUE(WaitFor([&] { return ws().list.Cell(19, kColPreview) == "124.txt"; }))
+      << ws().list.Cell(19, kColPreview);
+  EXPECT_EQ(ws().list.Cell(0, kColPreview), "100.txt");
+  window->runner().WaitForIdle();
+  EXPECT_EQ(ws().list.Cell(20, kColPreview), "");
+}
+
+TEST_F(MainWindowTest, PreviewExecuteAndUndoFromTheToolbar) {
+  for (const char* n : {"甲a.txt", "b-a.txt", "😀a.txt"}) dir.File(n, n);
+  ReadFolder(dir.path(), 3);
+  Find<QAbstractButton>(u"控制_替换")->click();
+  Find<QLineEdit>(u"编辑框替换源")->setText(QStringLiteral("a"));
+  Find<QLineEdit>(u"编辑框替换标")->setText(QStringLiteral("名"));
+  window->runner().WaitForIdle();
+  ws().list.SetAllChecks(-1);
+  ws().list.SetAllChecks(1);
+
+  auto trigger = [&](const char16_t* caption) {
+    for (QAction* a : window->findChild<QToolBar*>(QStringLiteral("工具条"))->actions())
+      if (a->text() == QString::fromUtf16(caption)) a->trigger();
+    ASSERT_TRUE(WaitFor([&] { return Idle(); }));
+    window->runner().WaitForIdle();
+  };
+  trigger(u"预览效果");
+  EXPECT_EQ(ws().list.Cell(0, kColPreview), "甲名.txt");
+  EXPECT_FALSE(PathExists(dir.path() + "/甲名.txt"));
+
+  trigger(u"开始更名");
+  for (const char* n : {"甲名.txt", "b-名.txt", "😀名.txt"})
+    EXPECT_TRUE(PathExists(dir.path() + "/" + n)) << GbToUtf8(n);
+  trigger(u"撤销更名");
+  for (const char* n : {"甲a.txt", "b-a.txt", "😀a.txt"})
+    EXPECT_TRUE(PathExists(dir.path() + "/" + n)) << GbToUtf8(n);
+}
+
+TEST_F(MainWindowTest, DroppedFilesBecomeTickedRows) {
+  std::vector<std::string> paths;
+  for (const char* n : {"x.txt", "y.txt", "z.txt"}) paths.push_back(dir.File(n));
+  window->DropPaths(paths);
+  ASSERT_TRUE(WaitFor([&] { return window->model().rowCount() == 3 && Idle(); }));
+  for (int r = 0; r < 3; ++r) EXPECT_TRUE(ws().list.Ticked(r));
+}
+
+TEST(FileListModelTest, ManyRowsArriveAsAppendsWithoutReset) {
+  FileList list;
+  FileListModel model(list);
+  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+  QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+  std::vector<FileRow> batch;
+  for (int i = 0; i < 100000; ++i) {
+    FileRow row;
+    row.cells[kColName] = std::to_string(i);
+    batch.push_back(std::move(row));
+    if (batch.size() == 512) list.AppendRows(batch);
+    if (i % 20000 == 0) QApplication::processEvents();
+  }
+  list.AppendRows(batch);
+  ASSERT_TRUE(WaitFor([&] { return model.rowCount() == 100000; }));
+  EXPECT_EQ(reset.count(), 0);
+  EXPECT_GE(inserted.count(), 1);
+  EXPECT_EQ(model.data(model.index(99999, kColName), Qt::DisplayRole).toString(),
+            QStringLiteral("99999"));
+}
+
+}  // namespace
+}  // namespace velnor
