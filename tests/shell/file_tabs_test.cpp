@@ -13,7 +13,6 @@
 #include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTimer>
-
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -103,8 +102,8 @@ TEST_F(FileTabs, ReadComputerTimeSetsDateAndClockButLeavesMilliseconds) {
     emit Get<QLabel>(u"读电脑时间_"_s + kind + u"时间"_s)->linkActivated(u"#"_s);
     const QDateTime after = QDateTime::currentDateTime();
 
-    const QDateTime set(date->date(), QTime(hour->text().toInt(), minute->text().toInt(),
-                                            second->text().toInt()));
+    const QDateTime set(
+        date->date(), QTime(hour->text().toInt(), minute->text().toInt(), second->text().toInt()));
     EXPECT_GE(set, before.addMSecs(-before.time().msec())) << kind.toStdString();
     EXPECT_LE(set, after) << kind.toStdString();
     EXPECT_EQ(ms->text(), u"123"_s);
@@ -138,7 +137,8 @@ TEST_F(FileTabs, KeepDateGreysTheDateAndRightClickSwitchesItsStyle) {
   EXPECT_TRUE(date->isEnabled());
 
   const bool popup = date->calendarPopup();
-  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), date->mapToGlobal(QPoint(5, 5)));
+  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5),
+                               date->mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(date, &rightClick);
   EXPECT_EQ(date->calendarPopup(), !popup);
   QApplication::sendEvent(date, &rightClick);
@@ -205,8 +205,10 @@ TEST_F(FileTabs, TagHelpControlsShowTheirNotices) {
   EXPECT_EQ(notices[1].title, "标签写入");
   EXPECT_EQ(notices[2].kind, "popup");
   EXPECT_EQ(notices[2].title, "Velnor小贴士");
-  EXPECT_EQ(ToQ(notices[2].text),
-            Get<QPlainTextEdit>(u"编辑框标签复制提示信息"_s)->toPlainText().replace(u"\n"_s, u"\r\n"_s));
+  EXPECT_EQ(ToQ(notices[2].text).count(u"\r\n"_s), 3);
+  EXPECT_EQ(
+      ToQ(notices[2].text),
+      Get<QPlainTextEdit>(u"编辑框标签复制提示信息"_s)->toPlainText().replace(u"\n"_s, u"\r\n"_s));
 }
 
 class LyricsBox : public FileTabs {
@@ -369,7 +371,8 @@ TEST_F(FileTabs, PositionItemsAskForTheNumberTheyCarry) {
                            u"指定行结尾"_s, u"指定位置(字节)"_s, u"指定位置(字符)"_s};
   ASSERT_EQ(position->count(), 6);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(position->itemText(i), items[i]);
-  Get<QPlainTextEdit>(u"编辑框字节字符"_s)->setPlainText(u"字节和字符的区别。\r\n一个全角字符等于 2 字节"_s);
+  Get<QPlainTextEdit>(u"编辑框字节字符"_s)
+      ->setPlainText(u"字节和字符的区别。\r\n一个全角字符等于 2 字节"_s);
 
   auto pick = [&](int item, const QString& answer, QString* prompt = nullptr) {
     position->setCurrentIndex(item);
@@ -413,10 +416,12 @@ TEST_F(FileTabs, AppendedTextIsEditedWithLineEndsAndEmptyingGreysIt) {
   EXPECT_EQ(text->text(), u"x\r\ny"_s);
 
   Get<QCheckBox>(u"选择框清空内容"_s)->click();
-  for (const QString& name : {u"组合框文本追加位置"_s, u"编辑框追加的文本"_s, u"按钮编辑追加文本"_s})
+  for (const QString& name :
+       {u"组合框文本追加位置"_s, u"编辑框追加的文本"_s, u"按钮编辑追加文本"_s})
     EXPECT_FALSE(Get<QWidget>(name)->isEnabled()) << name.toStdString();
   Get<QCheckBox>(u"选择框清空内容"_s)->click();
-  for (const QString& name : {u"组合框文本追加位置"_s, u"编辑框追加的文本"_s, u"按钮编辑追加文本"_s})
+  for (const QString& name :
+       {u"组合框文本追加位置"_s, u"编辑框追加的文本"_s, u"按钮编辑追加文本"_s})
     EXPECT_TRUE(Get<QWidget>(name)->isEnabled()) << name.toStdString();
 }
 

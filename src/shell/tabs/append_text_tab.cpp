@@ -3,7 +3,6 @@
 #include <QInputDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
-
 #include <climits>
 
 #include "platform/ini.h"
@@ -74,9 +73,9 @@ QGroupBox* BuildAppendTextTab(TabContext& ctx) {
   auto* sentence = new QHBoxLayout;
   grid->addLayout(sentence, 0, 0, 1, 3);
 
-  QComboBox* position = b.Combo(u"组合框文本追加位置",
-                                {u"头部"_s, u"尾部"_s, u"指定行开头"_s, u"指定行结尾"_s,
-                                 u"指定位置(字节)"_s, u"指定位置(字符)"_s});
+  QComboBox* position =
+      b.Combo(u"组合框文本追加位置", {u"头部"_s, u"尾部"_s, u"指定行开头"_s, u"指定行结尾"_s,
+                                      u"指定位置(字节)"_s, u"指定位置(字符)"_s});
   QLineEdit* text = b.Edit(u"编辑框追加的文本", 36);
   auto* editText = new QPushButton(u"..."_s, b.box());
   Name(editText, u"按钮编辑追加文本");
@@ -92,9 +91,8 @@ QGroupBox* BuildAppendTextTab(TabContext& ctx) {
 
   QCheckBox* empty = b.Check(u"选择框清空内容", u"清空内容"_s);
   grid->addWidget(empty, 1, 0);
-  QLabel* types = b.Link(u"文本文件"_s, [&ws = ctx.ws, box = b.box()] {
-    EditTextTypes(box->window(), ws);
-  });
+  QLabel* types =
+      b.Link(u"文本文件"_s, [&ws = ctx.ws, box = b.box()] { EditTextTypes(box->window(), ws); });
   Name(types, u"超级链接框追加文本");
   types->setToolTip(u"指定文本文件的类型（后缀）"_s);
   grid->addWidget(types, 1, 1);

@@ -18,9 +18,8 @@ void EditTextTypes(QWidget* parent, Workspace& ws) {
   const std::string file = SettingsFilePath(ws.configFolder);
   bool ok = false;
   const QString types = QInputDialog::getText(
-      parent, u"指定文件类型"_s,
-      u"请给出文本文件的类型，各类型（后缀）之间以半角逗号【,】分隔。"_s, QLineEdit::Normal,
-      ToQ(ReadIniValue(file, "内容更名", "文本类型", "txt")), &ok);
+      parent, u"指定文件类型"_s, u"请给出文本文件的类型，各类型（后缀）之间以半角逗号【,】分隔。"_s,
+      QLineEdit::Normal, ToQ(ReadIniValue(file, "内容更名", "文本类型", "txt")), &ok);
   if (!ok) return;
   if (!WriteIniValue(file, "内容更名", "文本类型", FromQ(types)))
     ws.notices.TrayBalloon("指定文件类型", "文本类型未能写入设置文件！", BalloonIcon::Warning);

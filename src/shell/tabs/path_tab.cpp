@@ -10,10 +10,12 @@ using namespace Qt::StringLiterals;
 
 // Folders are joined with "/" here, so the tip shows that separator, as the initial template
 // does.
-const char16_t kPathTip[] =
-    u"允许使用元变量，应用本功能板块必需的元变量分别为[父目录]、[父父目录]、[主名]、[文件名]等。\r\n"
-    u"其中[父目录]与[父父目录]返回的目录路径尾部不包含“/”斜杠号，如果在父目录的后边还要加上自定义目录"
-    u"路径如主名，就必须在两者中间加上“/”斜杠号，结果如：[父目录]/[主名]。\r\n"
+constexpr char16_t kPathTip[] =
+    u"允许使用元变量，应用本功能板块必需的元变量分别为"
+    u"[父目录]、[父父目录]、[主名]、[文件名]等。\r\n"
+    u"其中[父目录]与[父父目录]返回的目录路径尾部不包含“/”斜杠号，"
+    u"如果在父目录的后边还要加上自定义目录路径如主名，"
+    u"就必须在两者中间加上“/”斜杠号，结果如：[父目录]/[主名]。\r\n"
     u"允许给出不存在的(单层或多层)目录，程序会自动创建它。";
 
 // Reads as one sentence: 指定新目录路径：[template] 然后 [operation] 到该目录下.

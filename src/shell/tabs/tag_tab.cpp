@@ -10,7 +10,6 @@
 #include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
 #include <array>
 
 #include "rules/tag_rule.h"
@@ -32,19 +31,31 @@ struct TagField {
   const char16_t* token;
 };
 constexpr std::array<TagField, kFields> kTagFields = {{
-    {u"歌名", u"#1"},  {u"演唱", u"#2"},  {u"原创", u"#3"},  {u"作曲", u"#4"},  {u"专辑", u"#5"},
-    {u"年代", u"#6"},  {u"注释", u"#7"},  {u"歌词", u"#8"},  {u"音轨", u"#9"},  {u"流派", u"#00"},
-    {u"链接", u"#01"}, {u"版权", u"#02"}, {u"编码", u"#03"},
+    {u"歌名", u"#1"},
+    {u"演唱", u"#2"},
+    {u"原创", u"#3"},
+    {u"作曲", u"#4"},
+    {u"专辑", u"#5"},
+    {u"年代", u"#6"},
+    {u"注释", u"#7"},
+    {u"歌词", u"#8"},
+    {u"音轨", u"#9"},
+    {u"流派", u"#00"},
+    {u"链接", u"#01"},
+    {u"版权", u"#02"},
+    {u"编码", u"#03"},
 }};
 
-QString Numbered(const char16_t* stem, int n) { return QString::fromUtf16(stem) + QString::number(n); }
+QString Numbered(const char16_t* stem, int n) {
+  return QString::fromUtf16(stem) + QString::number(n);
+}
 
 // What the copy kinds do, shown by the copy page's help link.
 constexpr char16_t kCopyHelp[] =
     u"ID3v1复制到ID3v2：把ID3v1标签的歌名、演唱、专辑、年代、注释、音轨、流派复制到ID3v2标签的"
-    u"对应项目，空的项目也照样复制。\r\n"
-    u"ID3v2复制到ID3v1：把ID3v2标签的上述七项复制到ID3v1标签。\r\n"
-    u"ID3v1和ID3v2标签交换：两个版本的上述七项互相交换。\r\n"
+    u"对应项目，空的项目也照样复制。\n"
+    u"ID3v2复制到ID3v1：把ID3v2标签的上述七项复制到ID3v1标签。\n"
+    u"ID3v1和ID3v2标签交换：两个版本的上述七项互相交换。\n"
     u"ID3v1和ID3v2标签互补：一个版本中为空的项目，由另一个版本的对应项目补上。";
 
 // The controls of the thirteen fields that the version switch greys.
@@ -142,8 +153,8 @@ QWidget* BuildWritePage(TabBuilder& b, TabContext& ctx, FieldControls& fields) {
   grid->setHorizontalSpacing(4);
   constexpr int kPerRow = 4;
   for (int n = 1; n <= kFields; ++n) {
-    QCheckBox* write =
-        b.Check(Numbered(u"选择框标签", n), QString::fromUtf16(kTagFields[n - 1].caption) + u"："_s);
+    QCheckBox* write = b.Check(Numbered(u"选择框标签", n),
+                               QString::fromUtf16(kTagFields[n - 1].caption) + u"："_s);
     QLineEdit* text = b.Edit(Numbered(u"编辑框标签", n), 13);
     const int row = (n - 1) / kPerRow, column = (n - 1) % kPerRow * 3;
     grid->addWidget(write, row, column);
@@ -166,8 +177,9 @@ QWidget* BuildConvertPage(TabBuilder& b) {
   auto* page = new QWidget;
   auto* grid = new QGridLayout(page);
   QComboBox* combos[4] = {
-      b.Combo(u"组合框数字到汉字1", {u"不转换数字"_s, u"数字到常规简体模式"_s, u"数字到常规繁体模式"_s,
-                                      u"数字到金额简体模式"_s, u"数字到金额繁体模式"_s}),
+      b.Combo(u"组合框数字到汉字1",
+              {u"不转换数字"_s, u"数字到常规简体模式"_s, u"数字到常规繁体模式"_s,
+               u"数字到金额简体模式"_s, u"数字到金额繁体模式"_s}),
       b.Combo(u"组合框字母大小写1", {u"不转换字母"_s, u"字母到大写"_s, u"字母到小写"_s}),
       b.Combo(u"组合框汉字大小写1", {u"不转换繁简"_s, u"简体到繁体"_s, u"繁体到简体"_s}),
       b.Combo(u"组合框内码转换1",
@@ -199,7 +211,8 @@ QWidget* BuildCopyPage(TabBuilder& b, TabContext& ctx) {
       {u"单选框交换标签", u"ID3v1和ID3v2标签交换"_s},
       {u"单选框互补标签", u"ID3v1和ID3v2标签互补"_s},
   };
-  for (int i = 0; i < 4; ++i) grid->addWidget(b.Radio(kinds[i].first, kinds[i].second), i / 2, i % 2);
+  for (int i = 0; i < 4; ++i)
+    grid->addWidget(b.Radio(kinds[i].first, kinds[i].second), i / 2, i % 2);
   // The help text is kept in a read-only box out of sight, where the link reads it.
   auto* helpText = new QPlainTextEdit(QString::fromUtf16(kCopyHelp), page);
   Name(helpText, u"编辑框标签复制提示信息");
@@ -207,12 +220,11 @@ QWidget* BuildCopyPage(TabBuilder& b, TabContext& ctx) {
   helpText->hide();
   QLabel* help = b.Link(u"这是什么意思？"_s, [helpText, &ws = ctx.ws] {
     QString text = helpText->toPlainText();
-    text.replace(u"\r\n"_s, u"\n"_s).replace(u"\n"_s, u"\r\n"_s);
+    text.replace(u"\n"_s, u"\r\n"_s);  // notices keep line breaks as CR LF
     ws.notices.ShowTipsPopup("Velnor小贴士", FromQ(text), {}, {});
   });
   Name(help, u"超级链接框标签复制");
   grid->addWidget(help, 0, 2);
-  grid->setColumnMinimumWidth(2, 0);
   grid->setColumnStretch(3, 1);
   grid->setRowStretch(2, 1);
   return page;

@@ -75,8 +75,7 @@ QGroupBox* BuildTimeTab(TabContext&) {
   for (const char16_t* kind : {u"创建", u"访问", u"修改"})
     AddBlock(b, grid, row++, QString::fromUtf16(kind));
   grid->setColumnMinimumWidth(11, 12);
-  grid->addWidget(b.Label(u"说明：只修改勾选的时间项目；时间部分为空的保留原值"_s), row,
-                  0, 1, -1);
+  grid->addWidget(b.Label(u"说明：只修改勾选的时间项目；时间部分为空的保留原值"_s), row, 0, 1, -1);
   grid->setColumnStretch(13, 1);
   return b.box();
 }
