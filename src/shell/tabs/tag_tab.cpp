@@ -30,21 +30,13 @@ struct TagField {
   const char16_t* caption;
   const char16_t* token;
 };
+// clang-format off
 constexpr std::array<TagField, kFields> kTagFields = {{
-    {u"歌名", u"#1"},
-    {u"演唱", u"#2"},
-    {u"原创", u"#3"},
-    {u"作曲", u"#4"},
-    {u"专辑", u"#5"},
-    {u"年代", u"#6"},
-    {u"注释", u"#7"},
-    {u"歌词", u"#8"},
-    {u"音轨", u"#9"},
-    {u"流派", u"#00"},
-    {u"链接", u"#01"},
-    {u"版权", u"#02"},
-    {u"编码", u"#03"},
+    {u"歌名", u"#1"},  {u"演唱", u"#2"},  {u"原创", u"#3"},  {u"作曲", u"#4"},  {u"专辑", u"#5"},
+    {u"年代", u"#6"},  {u"注释", u"#7"},  {u"歌词", u"#8"},  {u"音轨", u"#9"},  {u"流派", u"#00"},
+    {u"链接", u"#01"}, {u"版权", u"#02"}, {u"编码", u"#03"},
 }};
+// clang-format on
 
 QString Numbered(const char16_t* stem, int n) {
   return QString::fromUtf16(stem) + QString::number(n);
