@@ -1,9 +1,141 @@
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <climits>
+
+#include "platform/ini.h"
+#include "shell/qt_text.h"
 #include "shell/tabs/panel_tabs.h"
 
 namespace velnor {
 
-QGroupBox* BuildAppendTextTab(TabContext&) {
-  TabBuilder b(u"分组框追加文本", QString());
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Input { Line, Lines, Integer };
+
+// Asks for a text (or a whole number) in a modal dialog that starts with `text`; false when
+// cancelled, and `text` is then left alone.
+bool AskText(QWidget* parent, const QString& title, const QString& prompt, Input input,
+             QString& text) {
+  QInputDialog dialog(parent);
+  dialog.setWindowTitle(title);
+  dialog.setLabelText(prompt);
+  if (input == Input::Integer) {
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(0, INT_MAX);
+    dialog.setIntValue(text.toInt());
+  } else {
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setOption(QInputDialog::UsePlainTextEditForTextInput, input == Input::Lines);
+    dialog.setTextValue(text);
+  }
+  if (dialog.exec() != QDialog::Accepted) return false;
+  text = input == Input::Integer ? QString::number(dialog.intValue()) : dialog.textValue();
+  return true;
+}
+
+// The extensions that count as text files live in the settings file, not in the panel.
+void EditTextTypes(QWidget* parent, Workspace& ws) {
+  const std::string file = SettingsFilePath(ws.configFolder);
+  QString types = ToQ(ReadIniValue(file, "追加文本", "文本类型", "txt"));
+  if (!AskText(parent, u"指定文件类型"_s,
+               u"请给出文本文件的类型，各类型（后缀）之间以半角逗号【,】分隔。"_s, Input::Line,
+               types))
+    return;
+  if (!WriteIniValue(file, "追加文本", "文本类型", FromQ(types)))
+    ws.notices.TrayBalloon("指定文件类型", "文本类型未能写入设置文件！", BalloonIcon::Warning);
+}
+
+// Items 2 to 5 of the position box carry a number (a line, or a byte or character position),
+// asked for whenever the user picks one of them.
+void AskItemValue(QWidget* parent, int item, const QPlainTextEdit* bytesAndChars,
+                  QLineEdit* value) {
+  QString prompt = u"请输入行号："_s;
+  if (item >= 4) {
+    prompt = bytesAndChars->toPlainText();
+    prompt.replace(u"\r\n"_s, u"\n"_s);
+    prompt += u"\n\n请输入"_s + (item == 4 ? u"字节"_s : u"字符"_s) + u"位置："_s;
+  }
+  QString number = value->text();
+  if (AskText(parent, u"输入"_s, prompt, Input::Integer, number)) value->setText(number);
+}
+
+}  // namespace
+
+// Reads as a sentence: 在 [position] 的 插入文本：[text] [...].
+QGroupBox* BuildAppendTextTab(TabContext& ctx) {
+  TabBuilder b(u"分组框追加文本", u"追加文本"_s);
+  auto* grid = new QGridLayout(b.box());
+  auto* sentence = new QHBoxLayout;
+  grid->addLayout(sentence, 0, 0, 1, 3);
+
+  QComboBox* position =
+      b.Combo(u"组合框文本追加位置", {u"头部"_s, u"尾部"_s, u"指定行开头"_s, u"指定行结尾"_s,
+                                      u"指定位置(字节)"_s, u"指定位置(字符)"_s});
+  QLineEdit* text = b.Edit(u"编辑框追加的文本", 36);
+  auto* editText = new QPushButton(u"..."_s, b.box());
+  Name(editText, u"按钮编辑追加文本");
+  editText->setFixedWidth(editText->fontMetrics().horizontalAdvance(u"..."_s) + 24);
+  sentence->addWidget(b.Label(u"在"_s));
+  sentence->addWidget(position);
+  sentence->addWidget(b.Label(u"的"_s));
+  sentence->addSpacing(8);
+  sentence->addWidget(b.Label(u"插入文本："_s));
+  sentence->addWidget(text);
+  sentence->addWidget(editText);
+  sentence->addStretch(1);
+
+  QCheckBox* empty = b.Check(u"选择框清空内容", u"清空内容"_s);
+  grid->addWidget(empty, 1, 0);
+  QLabel* types =
+      b.Link(u"文本文件"_s, [&ws = ctx.ws, box = b.box()] { EditTextTypes(box->window(), ws); });
+  Name(types, u"超级链接框追加文本");
+  types->setToolTip(u"指定文本文件的类型（后缀）"_s);
+  grid->addWidget(types, 1, 1);
+  grid->setColumnStretch(2, 1);
+  grid->setRowStretch(2, 1);
+
+  // Kept out of sight: the explanation that opens the question for a byte or character
+  // position, and the number each of the items 2 to 5 carries.
+  auto* bytesAndChars = new QPlainTextEdit(b.box());
+  Name(bytesAndChars, u"编辑框字节字符");
+  bytesAndChars->setReadOnly(true);
+  bytesAndChars->hide();
+  QLineEdit* itemValues[4];
+  for (int item = 2; item <= 5; ++item) {
+    itemValues[item - 2] = b.Edit(u"组合框文本追加位置_项值"_s + QString::number(item));
+    itemValues[item - 2]->hide();
+  }
+  // `activated` comes from the user only, so loading a value asks nothing; picking the same
+  // item again asks again, to change its number.
+  QObject::connect(position, &QComboBox::activated, position,
+                   [position, bytesAndChars, itemValues](int item) {
+                     if (item >= 2 && item <= 5)
+                       AskItemValue(position->window(), item, bytesAndChars, itemValues[item - 2]);
+                   });
+  // The one-line box keeps the text's line breaks as CR LF, the file's line ends.
+  QObject::connect(editText, &QPushButton::clicked, text, [text] {
+    QString x = text->text();
+    x.replace(u"\r\n"_s, u"\n"_s);
+    if (!AskText(text->window(), u"编辑"_s, u"请输入将要于文本文件中特定位置追加的文本："_s,
+                 Input::Lines, x))
+      return;
+    x.replace(u"\n"_s, u"\r\n"_s);
+    text->setText(x);
+  });
+
+  // Emptying a file writes no text, so the position and the text are greyed meanwhile.
+  auto couple = [empty, position, text, editText] {
+    for (QWidget* w : {static_cast<QWidget*>(position), static_cast<QWidget*>(text),
+                       static_cast<QWidget*>(editText)})
+      w->setEnabled(!empty->isChecked());
+  };
+  QObject::connect(empty, &QCheckBox::toggled, empty, couple);
+  couple();
   return b.box();
 }
 

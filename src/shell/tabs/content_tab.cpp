@@ -1,9 +1,60 @@
+#include <QGridLayout>
+#include <QInputDialog>
+#include <QPushButton>
+
+#include "platform/ini.h"
+#include "shell/qt_text.h"
 #include "shell/tabs/panel_tabs.h"
 
 namespace velnor {
 
-QGroupBox* BuildContentTab(TabContext&) {
-  TabBuilder b(u"分组框内容", QString());
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The extensions that count as text files live in the settings file, not in the panel: the
+// rule reads them for every row, so a change here counts from the next row on.
+void EditTextTypes(QWidget* parent, Workspace& ws) {
+  const std::string file = SettingsFilePath(ws.configFolder);
+  bool ok = false;
+  const QString types = QInputDialog::getText(
+      parent, u"指定文件类型"_s, u"请给出文本文件的类型，各类型（后缀）之间以半角逗号【,】分隔。"_s,
+      QLineEdit::Normal, ToQ(ReadIniValue(file, "内容更名", "文本类型", "txt")), &ok);
+  if (!ok) return;
+  if (!WriteIniValue(file, "内容更名", "文本类型", FromQ(types)))
+    ws.notices.TrayBalloon("指定文件类型", "文本类型未能写入设置文件！", BalloonIcon::Warning);
+}
+
+}  // namespace
+
+QGroupBox* BuildContentTab(TabContext& ctx) {
+  TabBuilder b(u"分组框内容", u"内容"_s);
+  auto* grid = new QGridLayout(b.box());
+  QRadioButton* lineMode = b.Radio(u"单选框其他行文本", u"以第 N 行文本更改文本文件名"_s);
+  QLineEdit* lineNumber = b.Edit(u"编辑框行数", 6);
+  QCheckBox* skipEmpty = b.Check(u"选择框空则取下一行", u"若指定行空则取下一行"_s);
+  grid->addWidget(lineMode, 0, 0);
+  grid->addWidget(b.Label(u"行号(留空则首行)："_s), 0, 1);
+  grid->addWidget(lineNumber, 0, 2);
+  grid->addWidget(skipEmpty, 0, 3);
+  QRadioButton* titleMode = b.Radio(u"单选框其他网页标题", u"以网页标题更改网页文件名"_s);
+  grid->addWidget(titleMode, 1, 0);
+
+  auto* types = new QPushButton(u"指定文本文件类型..."_s, b.box());
+  Name(types, u"按钮指定文本文件类型");
+  QObject::connect(types, &QPushButton::clicked, types,
+                   [types, &ws = ctx.ws] { EditTextTypes(types->window(), ws); });
+  grid->addWidget(types, 2, 0, Qt::AlignLeft);
+  grid->setColumnStretch(4, 1);
+  grid->setRowStretch(3, 1);
+
+  // The line number and the empty-line skip mean nothing for a page's title.
+  auto couple = [titleMode, lineNumber, skipEmpty] {
+    lineNumber->setEnabled(!titleMode->isChecked());
+    skipEmpty->setEnabled(!titleMode->isChecked());
+  };
+  QObject::connect(titleMode, &QRadioButton::toggled, titleMode, couple);
+  couple();
   return b.box();
 }
 
