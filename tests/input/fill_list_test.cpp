@@ -163,13 +163,13 @@ TEST_F(FillListTest, ExistingRenameRecordIsAskedAbout) {
   ReadTreeFolder(ws, dir.path() + "/a");
   ws.record.RecordNameChange(ws.list.IdOfRow(0), "old.txt");
 
-  notices.answer = kAnswerCancel;
+  notices.answer = MessageAnswer::Cancel;
   ReadTreeFolder(ws, dir.path() + "/b");
   EXPECT_TRUE(notices.Has("message", "更名记录已存在！"));
   EXPECT_EQ(RowNames(), (NameList{"1.txt"}));
   EXPECT_FALSE(ws.record.IsRenameRecordEmpty());
 
-  notices.answer = kAnswerOk;
+  notices.answer = MessageAnswer::Ok;
   ReadTreeFolder(ws, dir.path() + "/b");
   EXPECT_EQ(RowNames(), (NameList{"2.txt"}));
   EXPECT_TRUE(ws.record.IsRenameRecordEmpty());
