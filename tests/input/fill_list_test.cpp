@@ -157,6 +157,20 @@ TEST_F(FillListTest, EmptyFolderLeavesTheListAlone) {
   EXPECT_EQ(taken[0].text, "您选择的目录下不存在子目录数据！");
 }
 
+TEST_F(FillListTest, TellsTheWindowOnceTheRowsAndStatisticsAreIn) {
+  dir.File("a/1.txt");
+  std::vector<std::string> statuses;
+  ws.taskFinished = [&](FinishedTask task) {
+    EXPECT_EQ(task, FinishedTask::Filling);
+    EXPECT_EQ(ws.list.RowCount(), 1);
+    EXPECT_FALSE(ws.task.Running());
+    statuses.push_back(ws.status.Get());
+  };
+  ReadTreeFolder(ws, dir.path() + "/a");
+  ASSERT_EQ(statuses.size(), 1u);
+  EXPECT_EQ(statuses[0].rfind("共载入 1 个文件", 0), 0u);
+}
+
 TEST_F(FillListTest, ExistingRenameRecordIsAskedAbout) {
   dir.File("a/1.txt");
   dir.File("b/2.txt");
@@ -195,7 +209,7 @@ TEST_F(FillListTest, StopWhileCollectingAddsNothing) {
   EXPECT_EQ(ws.list.RowCount(), 0);
   EXPECT_FALSE(notices.Has("balloon", "载入列表完毕"));
   EXPECT_EQ(ws.task.Active(), TaskKind::None);
-  EXPECT_EQ(ws.task.control(), 0);
+  EXPECT_EQ(ws.task.control(), TaskControl::Idle);
 }
 
 TEST_F(FillListTest, StopWhileFillingKeepsTheRowsAdded) {

@@ -153,19 +153,22 @@ TEST(ProcessRow, ANameThatWouldLeaveItsFolderOrBreakALineFailsTheRow) {
            Case{"a..b 中文", ""},
        }) {
     Fixture f;
-    f.dir.Folder("sub");
-    f.Add("f.txt", "F");
+    // One level down, so that even a faulty run keeps "../moved" inside the test's folder.
+    const std::string in = f.dir.Folder("in");
+    f.dir.Folder("in/sub");
+    f.Add("in/f.txt", "F");
     TableRule rule(std::map<std::string, std::string>{{"f.txt", c.name}});
     Workspace& ws = f.t.ws;
     EXPECT_EQ(ProcessRow(ws, ws.task, RunMode::Execute, kTabReplace, 0, rule), c.line.empty())
         << c.name;
     EXPECT_EQ(ws.task.failureText(), c.line) << c.name;
     if (c.line.empty()) {
-      EXPECT_EQ(ReadFile(f.dir.path() + "/" + c.name), "F");
+      EXPECT_EQ(ReadFile(in + "/" + c.name), "F");
       continue;
     }
-    EXPECT_EQ(ReadFile(f.dir.path() + "/f.txt"), "F") << c.name;
-    EXPECT_FALSE(PathExists(f.dir.path() + "/sub/f.txt"));
+    EXPECT_EQ(ReadFile(in + "/f.txt"), "F") << c.name;
+    EXPECT_FALSE(PathExists(in + "/sub/f.txt"));
+    EXPECT_FALSE(PathExists(f.dir.path() + "/moved"));
     EXPECT_EQ(ws.list.Cell(0, kColName), "f.txt");
     EXPECT_TRUE(ws.record.IsRenameRecordEmpty());
   }
