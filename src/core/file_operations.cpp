@@ -96,16 +96,21 @@ bool IsInsideFolder(std::string_view folder, std::string_view source) {
   return inner.starts_with(outer);
 }
 
-bool RenameRowFile(Workspace& ws, RowId row, const std::string& folder, const std::string& oldName,
-                   const std::string& newName, std::string* why) {
-  const std::string from = folder + oldName, to = folder + newName;
+bool RenameRowFile(Workspace& ws, const FileRow& row, const std::string& newName,
+                   std::string* why) {
+  const std::string& folder = row.cells[kColFolder];
+  const std::string from = folder + row.cells[kColName], to = folder + newName;
   if (!RenamePath(from, to, why)) return false;
-  ws.list.SetCellOfRow(row, kColName, newName);
-  // Only a folder can have rows below it; the test spares files the walk over every row. A
-  // link to a folder counts: rows may have been read through it.
+  ws.list.SetCellOfRow(row.id, kColName, newName);
+  if (from == to) return true;
+  // Only a folder can have rows below it, and only then is every row looked at. The type cell
+  // tells a folder where it is shown (the filling writes it; no rule does), which spares the
+  // disk a question per renamed file; without it the disk is asked (a link to a folder counts).
+  const std::string& type = row.cells[kColType];
   std::error_code ec;
-  if (from != to && std::filesystem::is_directory(ToDiskPath(to), ec))
-    ws.list.RebaseFolder(from + kPathSeparator, to + kPathSeparator);
+  bool isFolder = type.empty() ? std::filesystem::is_directory(ToDiskPath(to), ec)
+                               : type == "文件夹";
+  if (isFolder) ws.list.RebaseFolder(from + kPathSeparator, to + kPathSeparator);
   return true;
 }
 

@@ -26,11 +26,11 @@ bool EnsureDirectory(std::string_view folder, std::string* why = nullptr);
 // inside it (links resolved): copying the folder there would never end.
 bool IsInsideFolder(std::string_view folder, std::string_view source);
 
-// Renames the file or folder of a row inside its folder and writes the new name into the row
-// found by its identity; rows below a renamed folder follow it. False, with the row as it was,
-// when the rename fails.
-bool RenameRowFile(Workspace& ws, RowId row, const std::string& folder, const std::string& oldName,
-                   const std::string& newName, std::string* why = nullptr);
+// Renames the file or folder of a row, as read from the list, inside its folder and writes the
+// new name into the row found by its identity; rows below a renamed folder follow it. False,
+// with the row as it was, when the rename fails.
+bool RenameRowFile(Workspace& ws, const FileRow& row, const std::string& newName,
+                   std::string* why = nullptr);
 
 enum class FileOperationKind : int {
   Move = 1,

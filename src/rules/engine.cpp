@@ -44,8 +44,8 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
   FileRow current;
   int index;
   if (!ws.list.FindRow(id, current, index)) return 1;
-  RowContext ctx{ws, counters, mode, tab, index, std::move(current.cells[kColName]),
-                 std::move(current.cells[kColFolder]), {}, id};
+  RowContext ctx{ws, counters, mode, tab, index, current.cells[kColName],
+                 current.cells[kColFolder], {}, id};
   ctx.path = ctx.folder + ctx.name;
 
   RuleOutcome outcome = rule.Apply(ctx);
@@ -65,7 +65,7 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
       counters.AddFailure(bad);
       return 0;
     }
-    if (!RenameRowFile(ws, id, ctx.folder, ctx.name, newName)) {
+    if (!RenameRowFile(ws, current, newName)) {
       counters.AddFailure("【" + ctx.name + "】更改到【" + newName + "】");
       return 0;
     }

@@ -12,18 +12,17 @@ namespace velnor {
 
 namespace {
 
-// The row an entry follows, with its current name and path; false when the row is gone.
+// The row an entry follows as it stands now, with its name and path; false when it is gone.
 struct EntryRow {
-  std::string name, folder, path;
+  FileRow row;
+  std::string name, path;
 };
 
 bool FindRow(Workspace& ws, RowId id, EntryRow& out) {
-  FileRow row;
   int index;
-  if (!ws.list.FindRow(id, row, index)) return false;
-  out.name = std::move(row.cells[kColName]);
-  out.folder = std::move(row.cells[kColFolder]);
-  out.path = out.folder + out.name;
+  if (!ws.list.FindRow(id, out.row, index)) return false;
+  out.name = out.row.cells[kColName];
+  out.path = out.row.cells[kColFolder] + out.name;
   return true;
 }
 
@@ -65,7 +64,7 @@ void UndoRecord(Workspace& ws, RenameRecordData data) {
   if (!data.names.empty()) {
     for (const NameChange& e : data.names) {
       if (!FindRow(ws, e.row, r)) continue;
-      if (!RenameRowFile(ws, e.row, r.folder, r.name, e.oldName))
+      if (!RenameRowFile(ws, r.row, e.oldName))
         task.AddFailure("【" + r.name + "】恢复到【" + e.oldName + "】");
     }
   } else if (!data.attributes.empty()) {

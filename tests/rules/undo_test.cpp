@@ -201,9 +201,12 @@ TEST(Undo, EveryTagARunChangedComesBackOfBothVersions) {
 
 TEST(Undo, AFolderRenamedWithTheRowsBelowItComesBackWhole) {
   // As a recursive read lists them: the folder before what it holds; sorted backwards, after.
-  for (bool folderFirst : {true, false}) {
+  // With the type column hidden the rows do not say which of them is a folder.
+  for (int variant = 0; variant < 4; ++variant) {
+    const bool folderFirst = variant % 2 == 0, typeShown = variant < 2;
     TempDir dir;
     TestWorkspace t;
+    t.ws.panel.Set("文件类型", typeShown ? "真" : "假");
     auto p = [&](const std::string& relative) { return dir.path() + "/" + relative; };
     dir.File("qd/qa.txt", "a");
     dir.File("qd/qs/qb.txt", "b");
