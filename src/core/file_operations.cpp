@@ -36,7 +36,8 @@ const char* FailureVerb(FileOperationKind kind) {
 }
 
 bool NeedsFolder(FileOperationKind kind) {
-  return kind == FileOperationKind::Move || kind == FileOperationKind::Copy || kind == FileOperationKind::Shortcut;
+  return kind == FileOperationKind::Move || kind == FileOperationKind::Copy ||
+         kind == FileOperationKind::Shortcut;
 }
 
 }  // namespace

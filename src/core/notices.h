@@ -12,7 +12,13 @@ enum class BalloonIcon { None = 0, Information = 1, Warning = 2, Error = 3 };
 // The buttons and the icon of a question and the button chosen, numbered as the platform's
 // message box numbers them.
 enum class MessageButtons : int { Ok = 0, OkCancel = 1, YesNo = 4 };
-enum class MessageIcon : int { None = 0, Error = 16, Question = 32, Warning = 48, Information = 64 };
+enum class MessageIcon : int {
+  None = 0,
+  Error = 16,
+  Question = 32,
+  Warning = 48,
+  Information = 64,
+};
 enum class MessageAnswer : int { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
 struct MessageStyle {
