@@ -195,7 +195,9 @@ TEST(Undo, EveryTagARunChangedComesBackOfBothVersions) {
     // A tag the run added is gone again.
     EXPECT_EQ(ReadId3v2(path, v2After), c.hadId3v2) << c.copyKind;
     EXPECT_EQ(v2After, v2Before) << c.copyKind;
-    if (!c.hadId3v2) EXPECT_EQ(test::ReadFile(path).substr(0, kAudio.size()), kAudio);
+    if (!c.hadId3v2) {
+      EXPECT_EQ(test::ReadFile(path).substr(0, kAudio.size()), kAudio);
+    }
   }
 }
 
