@@ -1,12 +1,9 @@
 #include "app/cli.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <optional>
 #include <ostream>
 
-#include "core/undo.h"
 #include "core/workspace.h"
 #include "input/drop.h"
 #include "input/fill_list.h"
@@ -14,8 +11,7 @@
 #include "platform/fs.h"
 #include "platform/text.h"
 #include "rules/engine.h"
-#include "tags/id3v1.h"
-#include "tags/id3v2.h"
+#include "rules/undo.h"
 
 namespace velnor {
 namespace {
@@ -47,9 +43,10 @@ class CliNotices : public Notices {
                      std::function<void()>) override {
     Print("popup", title, text);
   }
-  int ShowMessageBox(const std::string& text, int style, const std::string& title) override {
+  MessageAnswer ShowMessageBox(const std::string& text, MessageStyle style,
+                               const std::string& title) override {
     Print("message", title, text);
-    return (style & 0xF) == kButtonsYesNo ? kAnswerYes : kAnswerOk;
+    return style.buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
   }
 
  private:
@@ -76,15 +73,27 @@ struct Options {
 };
 
 // An absolute path without "." and ".." parts: a row named ".." would stand for a parent folder.
-std::string Absolute(const std::string& utf8) {
+// Nothing when there is no such path: an empty argument names no file (it must not become the
+// working folder), and a relative one cannot be placed when the working folder cannot be read
+// (removed, or deeper than getcwd reaches).
+std::optional<std::string> Absolute(const std::string& utf8) {
+  if (utf8.empty()) return std::nullopt;
   std::string path = utf8;
-  if (path.empty() || path[0] != '/') {
-    char buf[4096];
-    if (getcwd(buf, sizeof buf)) path = std::string(buf) + "/" + path;
+  if (path[0] != '/') {
+    std::error_code ec;
+    std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (ec || !cwd.is_absolute()) return std::nullopt;
+    path = cwd.string() + "/" + path;
   }
   path = std::filesystem::path(path).lexically_normal().string();
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return FromDiskPath(path);
+}
+
+std::string NoPathMessage(const std::string& option, const std::string& utf8) {
+  std::string what = option.empty() ? "路径" : Utf8ToGb(option) + " 的路径";
+  if (utf8.empty()) return what + "为空 (empty path)";
+  return what + "无法确定：当前文件夹不可读 (cannot read the working folder): " + Utf8ToGb(utf8);
 }
 
 // Fills `opt`; on a bad argument returns its message (internal text, like every literal here).
@@ -99,19 +108,24 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
         a == "--export") {
       auto v = value(i);
       if (!v) return "选项 " + Utf8ToGb(a) + " 缺少参数 (missing value)";
+      std::optional<std::string> path;
+      if (a != "--set" && a != "--tab") {
+        path = Absolute(*v);
+        if (!path) return NoPathMessage(a, *v);
+      }
       if (a == "--config") {
-        opt.config = Absolute(*v);
+        opt.config = path;
       } else if (a == "--set") {
         auto eq = v->find('=');
         if (eq == std::string::npos || eq == 0)
           return "--set 需要 NAME=VALUE 的形式 (expected NAME=VALUE): " + Utf8ToGb(*v);
         opt.sets.emplace_back(v->substr(0, eq), v->substr(eq + 1));
       } else if (a == "--read") {
-        opt.read = Absolute(*v);
+        opt.read = path;
       } else if (a == "--import") {
-        opt.importFile = Absolute(*v);
+        opt.importFile = path;
       } else if (a == "--export") {
-        opt.exportFile = Absolute(*v);
+        opt.exportFile = path;
       } else {
         if (v->empty() || v->find_first_not_of("0123456789") != std::string::npos ||
             v->size() > 2 || std::stoi(*v) > 15)
@@ -129,7 +143,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
       return "未知的选项 (unknown option): " + Utf8ToGb(a);
     } else {
-      opt.paths.push_back(Absolute(a));
+      std::optional<std::string> path = Absolute(a);
+      if (!path) return NoPathMessage("", a);
+      opt.paths.push_back(*path);
     }
   }
   // The folder to read may be reached through a link (a linked music folder, /var/run).
@@ -207,7 +223,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     RunRules(ws, *opt.mode);
     failures = ws.task.failures();
   }
-  if (opt.undo) failures += Undo(ws, {&RestoreId3v1, &RestoreId3v2});
+  if (opt.undo) failures += Undo(ws);
   PrintRows(ws, out);
   return failures > 0 ? 1 : 0;
 }

@@ -377,4 +377,48 @@ void FileList::Notify(bool wasClean) {
   if (listener) listener();
 }
 
+// --- Rows by identity, for runs and undo -------------------------------------------------------
+
+std::vector<RowId> FileList::TickedRowIds() const {
+  std::lock_guard lock(mutex_);
+  std::vector<RowId> out;
+  for (const FileRow& r : rows_)
+    if (r.ticked) out.push_back(r.id);
+  return out;
+}
+
+bool FileList::FindRow(RowId id, FileRow& row, int& index) const {
+  std::lock_guard lock(mutex_);
+  index = IndexOfIdLocked(id);
+  if (index < 0) return false;
+  row = rows_[index];
+  return true;
+}
+
+int FileList::RebaseFolder(std::string_view oldFolder, std::string_view newFolder) {
+  if (oldFolder.empty() || oldFolder == newFolder) return 0;
+  // Folder cells share long beginnings (the folder that was read), so the cheap tests come
+  // first: the length, then the last byte of the old folder's name, then the whole prefix.
+  const std::size_t size = oldFolder.size();
+  const char last = size >= 2 ? oldFolder[size - 2] : oldFolder[0];
+  const std::size_t lastAt = size >= 2 ? size - 2 : 0;
+  bool wasClean;
+  int changed = 0;
+  {
+    std::lock_guard lock(mutex_);
+    wasClean = !changes_.any();
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+      std::string& folder = rows_[i].cells[kColFolder];
+      if (folder.size() < size || folder[lastAt] != last ||
+          std::string_view(folder).substr(0, size) != oldFolder)
+        continue;
+      folder.replace(0, size, newFolder);
+      MarkRow(i);
+      ++changed;
+    }
+  }
+  if (changed > 0) Notify(wasClean);
+  return changed;
+}
+
 }  // namespace velnor

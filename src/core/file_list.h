@@ -131,6 +131,16 @@ class FileList {
   void SetChangeListener(std::function<void()> listener);
   ListChanges TakeChanges();
 
+  // --- Rows by identity, for runs and undo ---------------------------------------------------
+  // The identities of the ticked rows, in list order.
+  std::vector<RowId> TickedRowIds() const;
+  // The row with this identity and its index now, read in one step; false when it is gone.
+  bool FindRow(RowId id, FileRow& row, int& index) const;
+  // Rows below a folder that was renamed or moved follow it: every folder cell that begins
+  // with `oldFolder` (a folder path ending with the separator) gets `newFolder` in its place.
+  // Returns the number of rows changed.
+  int RebaseFolder(std::string_view oldFolder, std::string_view newFolder);
+
  private:
   int IconFor(const std::string& path, bool isFolder);
   int IndexOfIdLocked(RowId id) const;

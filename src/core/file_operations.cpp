@@ -16,33 +16,28 @@ bool SameMoment(const CalendarTime& a, const CalendarTime& b) {
 }
 
 // The verb of the failure popup.
-const char* FailureVerb(int kind) {
+const char* FailureVerb(FileOperationKind kind) {
   switch (kind) {
-    case kFileOpMove:
+    case FileOperationKind::Move:
       return "移动";
-    case kFileOpCopy:
+    case FileOperationKind::Copy:
       return "复制";
-    case kFileOpDelete:
+    case FileOperationKind::Delete:
       return "删除";
-    case kFileOpShortcut:
+    case FileOperationKind::Shortcut:
       return "创建快捷方式";
-    case kFileOpOpen:
+    case FileOperationKind::Open:
       return "打开";
-    case kFileOpLocate:
+    case FileOperationKind::Locate:
       return "定位";
     default:
       return "定位上级";
   }
 }
 
-bool NeedsFolder(int kind) {
-  return kind == kFileOpMove || kind == kFileOpCopy || kind == kFileOpShortcut;
-}
-
-// The main name for the shortcut: the name without its last "." and what follows.
-std::string MainNameOf(const std::string& name) {
-  auto dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
+bool NeedsFolder(FileOperationKind kind) {
+  return kind == FileOperationKind::Move || kind == FileOperationKind::Copy ||
+         kind == FileOperationKind::Shortcut;
 }
 
 }  // namespace
@@ -102,21 +97,39 @@ bool IsInsideFolder(std::string_view folder, std::string_view source) {
   return inner.starts_with(outer);
 }
 
-std::string FileOperationActionText(int kind) {
+bool RenameRowFile(Workspace& ws, const FileRow& row, const std::string& newName,
+                   std::string* why) {
+  const std::string& folder = row.cells[kColFolder];
+  const std::string from = folder + row.cells[kColName], to = folder + newName;
+  if (!RenamePath(from, to, why)) return false;
+  ws.list.SetCellOfRow(row.id, kColName, newName);
+  if (from == to) return true;
+  // Only a folder can have rows below it, and only then is every row looked at. The type cell
+  // tells a folder where it is shown (the filling writes it; no rule does), which spares the
+  // disk a question per renamed file; without it the disk is asked (a link to a folder counts).
+  const std::string& type = row.cells[kColType];
+  std::error_code ec;
+  bool isFolder = type.empty() ? std::filesystem::is_directory(ToDiskPath(to), ec)
+                               : type == "文件夹";
+  if (isFolder) ws.list.RebaseFolder(from + kPathSeparator, to + kPathSeparator);
+  return true;
+}
+
+std::string FileOperationActionText(FileOperationKind kind) {
   switch (kind) {
-    case kFileOpMove:
+    case FileOperationKind::Move:
       return "移动所选择的文件或目录";
-    case kFileOpCopy:
+    case FileOperationKind::Copy:
       return "复制所选择的文件或目录";
-    case kFileOpDelete:
+    case FileOperationKind::Delete:
       return "删除所选择的文件或目录";
-    case kFileOpShortcut:
+    case FileOperationKind::Shortcut:
       return "创建所选择的文件或目录的快捷方式";
-    case kFileOpOpen:
+    case FileOperationKind::Open:
       return "打开文件";
-    case kFileOpLocate:
+    case FileOperationKind::Locate:
       return "定位文件";
-    case kFileOpLocateFolder:
+    case FileOperationKind::LocateFolder:
       return "定位上级";
     default:
       return {};
@@ -129,7 +142,7 @@ std::string LastOperationFolder(const Workspace& ws) {
   return folder.empty() ? ws.configFolder : folder;
 }
 
-int RunFileOperation(Workspace& ws, int kind, const FileOperationDialogs& dialogs,
+int RunFileOperation(Workspace& ws, FileOperationKind kind, const FileOperationDialogs& dialogs,
                      DesktopShell& shell) {
   std::string action = FileOperationActionText(kind);
   if (action.empty()) return -1;
@@ -151,12 +164,13 @@ int RunFileOperation(Workspace& ws, int kind, const FileOperationDialogs& dialog
     WriteIniValue(SettingsFilePath(ws.configFolder), "文件操作", "最后目录", destination);
     destination = WithTrailingSeparator(destination);
   }
-  if (kind == kFileOpDelete) {
+  if (kind == FileOperationKind::Delete) {
     std::string question = "确定要" + action + "吗？";
     bool go = dialogs.confirmDelete
                   ? dialogs.confirmDelete(question)
-                  : ws.notices.ShowMessageBox(question, kButtonsOkCancel | kIconQuestion, "") ==
-                        kAnswerOk;
+                  : ws.notices.ShowMessageBox(
+                        question, {MessageButtons::OkCancel, MessageIcon::Question}, "") ==
+                        MessageAnswer::Ok;
     if (!go) return -1;
   }
 
@@ -170,30 +184,30 @@ int RunFileOperation(Workspace& ws, int kind, const FileOperationDialogs& dialog
     std::string path = folder + name;
     bool ok = false;
     switch (kind) {
-      case kFileOpMove:
+      case FileOperationKind::Move:
         ok = !IsInsideFolder(destination, path) && MovePath(path, destination + name);
         // Found again: the move may take long (another file system), and the list may have
         // been sorted meanwhile.
         if (ok) ws.list.SetCellOfRow(id, kColFolder, destination);
         break;
-      case kFileOpCopy:
+      case FileOperationKind::Copy:
         ok = !IsInsideFolder(destination, path) && CopyPath(path, destination + name);
         break;
-      case kFileOpDelete:
+      case FileOperationKind::Delete:
         // A folder goes only when it is empty: its content is never thrown away with it.
         ok = !name.empty() && DeletePath(path);
         if (ok) deleted.push_back(id);
         break;
-      case kFileOpShortcut:
-        ok = !name.empty() && CreateShortcut(destination + MainNameOf(name) + ".lnk", path);
+      case FileOperationKind::Shortcut:
+        ok = !name.empty() && CreateShortcut(destination + MainNameOfPath(name) + ".lnk", path);
         break;
-      case kFileOpOpen:
+      case FileOperationKind::Open:
         ok = shell.OpenPath(path);
         break;
-      case kFileOpLocate:
+      case FileOperationKind::Locate:
         ok = shell.RevealItem(path);
         break;
-      case kFileOpLocateFolder:
+      case FileOperationKind::LocateFolder:
         ok = shell.RevealFolder(folder);
         break;
     }

@@ -26,18 +26,24 @@ bool EnsureDirectory(std::string_view folder, std::string* why = nullptr);
 // inside it (links resolved): copying the folder there would never end.
 bool IsInsideFolder(std::string_view folder, std::string_view source);
 
-enum FileOperationKind : int {
-  kFileOpMove = 1,
-  kFileOpCopy = 2,
-  kFileOpDelete = 3,
-  kFileOpShortcut = 4,
-  kFileOpOpen = 5,
-  kFileOpLocate = 6,
-  kFileOpLocateFolder = 7,
+// Renames the file or folder of a row, as read from the list, inside its folder and writes the
+// new name into the row found by its identity; rows below a renamed folder follow it. False,
+// with the row as it was, when the rename fails.
+bool RenameRowFile(Workspace& ws, const FileRow& row, const std::string& newName,
+                   std::string* why = nullptr);
+
+enum class FileOperationKind : int {
+  Move = 1,
+  Copy = 2,
+  Delete = 3,
+  Shortcut = 4,
+  Open = 5,
+  Locate = 6,
+  LocateFolder = 7,
 };
 
 // "移动所选择的文件或目录", ..., "打开文件", "定位文件", "定位上级"; empty for an unknown kind.
-std::string FileOperationActionText(int kind);
+std::string FileOperationActionText(FileOperationKind kind);
 
 // What the window asks the user on the way.
 struct FileOperationDialogs {
@@ -55,7 +61,7 @@ std::string LastOperationFolder(const Workspace& ws);
 // Runs one operation over the selected rows and writes its statistics into the status text.
 // Returns the number of rows whose operation failed (-1 when nothing was done: no selection,
 // folder chooser cancelled, question answered with Cancel, unknown kind).
-int RunFileOperation(Workspace& ws, int kind, const FileOperationDialogs& dialogs,
+int RunFileOperation(Workspace& ws, FileOperationKind kind, const FileOperationDialogs& dialogs,
                      DesktopShell& shell);
 
 }  // namespace velnor

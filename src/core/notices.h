@@ -9,10 +9,24 @@ namespace velnor {
 
 enum class BalloonIcon { None = 0, Information = 1, Warning = 2, Error = 3 };
 
-// Buttons and answers of a question, as the platform's message box numbers them.
-constexpr int kButtonsOk = 0, kButtonsOkCancel = 1, kButtonsYesNo = 4;
-constexpr int kIconError = 16, kIconQuestion = 32, kIconWarning = 48, kIconInfo = 64;
-constexpr int kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7;
+// The buttons and the icon of a question and the button chosen, numbered as the platform's
+// message box numbers them.
+enum class MessageButtons : int { Ok = 0, OkCancel = 1, YesNo = 4 };
+enum class MessageIcon : int {
+  None = 0,
+  Error = 16,
+  Question = 32,
+  Warning = 48,
+  Information = 64,
+};
+enum class MessageAnswer : int { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+struct MessageStyle {
+  MessageButtons buttons = MessageButtons::Ok;
+  MessageIcon icon = MessageIcon::None;
+  // The platform's one number for both (buttons + icon).
+  int value() const { return static_cast<int>(buttons) | static_cast<int>(icon); }
+};
 
 class Notices {
  public:
@@ -23,8 +37,9 @@ class Notices {
   // `action` runs when the user clicks the popup's link; may be empty.
   virtual void ShowTipsPopup(const std::string& title, const std::string& text,
                              const std::string& link, std::function<void()> action) = 0;
-  // A question answered synchronously; `style` is buttons + icon.
-  virtual int ShowMessageBox(const std::string& text, int style, const std::string& title) = 0;
+  // A question answered synchronously.
+  virtual MessageAnswer ShowMessageBox(const std::string& text, MessageStyle style,
+                                       const std::string& title) = 0;
 };
 
 }  // namespace velnor

@@ -17,14 +17,14 @@ void RenameRecord::RecordTimeChange(RowId row, const FileTimes& oldTimes) {
   data_.times.push_back({row, oldTimes});
 }
 
-void RenameRecord::RecordId3v1Change(RowId row, const Id3v1Tag& oldTag) {
+void RenameRecord::RecordId3v1Change(RowId row, std::any oldTag) {
   std::lock_guard lock(mutex_);
-  data_.id3v1.push_back({row, oldTag});
+  data_.id3v1.push_back({row, std::move(oldTag)});
 }
 
-void RenameRecord::RecordId3v2Change(RowId row, const Id3v2Tag& oldTag) {
+void RenameRecord::RecordId3v2Change(RowId row, std::any oldTag) {
   std::lock_guard lock(mutex_);
-  data_.id3v2.push_back({row, oldTag});
+  data_.id3v2.push_back({row, std::move(oldTag)});
 }
 
 void RenameRecord::ClearRenameRecord() {

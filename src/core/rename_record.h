@@ -2,13 +2,13 @@
 // list cannot misdirect an undo and a removed row takes its entries with it.
 #pragma once
 
+#include <any>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/file_list.h"
 #include "platform/fs.h"
-#include "tags/id3_tag.h"
 
 namespace velnor {
 
@@ -24,13 +24,15 @@ struct TimeChange {
   RowId row;
   FileTimes oldTimes;
 };
+// A tag as the file held it before the run: the tag layer's Id3v1Tag or Id3v2Tag. The record
+// only keeps it; undo, which knows the tag layer, writes it back.
 struct Id3v1Change {
   RowId row;
-  Id3v1Tag oldTag;
+  std::any oldTag;
 };
 struct Id3v2Change {
   RowId row;
-  Id3v2Tag oldTag;
+  std::any oldTag;
 };
 
 struct RenameRecordData {
@@ -46,8 +48,8 @@ class RenameRecord {
   void RecordNameChange(RowId row, std::string oldName);
   void RecordAttributeChange(RowId row, int oldBits);
   void RecordTimeChange(RowId row, const FileTimes& oldTimes);
-  void RecordId3v1Change(RowId row, const Id3v1Tag& oldTag);
-  void RecordId3v2Change(RowId row, const Id3v2Tag& oldTag);
+  void RecordId3v1Change(RowId row, std::any oldTag);
+  void RecordId3v2Change(RowId row, std::any oldTag);
   void ClearRenameRecord();
   bool IsRenameRecordEmpty() const;
   // A copy of all five lists.

@@ -2,11 +2,6 @@
 
 namespace velnor {
 
-void AutoFitColumns(Workspace& ws) {
-  if (ws.list.RowCount() == 0 || !ws.panel.Flag("自动调节")) return;
-  if (ws.fitColumns) ws.fitColumns();
-}
-
 std::string RunStatisticsText(RunMode mode, int processed, double elapsedMs) {
   // With no row processed the average is 0, not a division by zero.
   double average = processed > 0 ? elapsedMs / processed : 0;
@@ -18,23 +13,21 @@ std::string RunStatisticsText(RunMode mode, int processed, double elapsedMs) {
 namespace {
 
 // False when the rule refused to run (it has told the user why).
-bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode) {
-  int count = ws.list.RowCount();
-  if (count == 0) return true;
+bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
+             const std::vector<RowId>& rows) {
+  if (ws.list.RowCount() == 0) return true;
   if (tab == kTabAppendText && mode == RunMode::Preview) {
     ws.notices.TrayBalloon("追加文本", "追加文本不允许预览！", BalloonIcon::Information);
     return true;
   }
   std::unique_ptr<RuleSnapshot> snapshot = engine.TakeRuleSnapshot(ws, tab, mode);
-  if (snapshot) {
-    for (int i = 1; i <= count; ++i) {
-      if (!ws.task.ContinueRun()) break;
-      if (ws.list.Ticked(i - 1)) engine.ProcessRow(ws, mode, tab, i - 1, *snapshot);
-      ws.task.SetProgress(i);
-    }
+  if (!snapshot) return false;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!ws.task.ContinueRun()) break;
+    if (ws.list.RowOfId(rows[i]) >= 0) engine.ProcessRow(ws, mode, tab, rows[i], *snapshot);
+    ws.task.SetProgress(static_cast<int>(i + 1));
   }
-  AutoFitColumns(ws);
-  return snapshot != nullptr;
+  return true;
 }
 
 }  // namespace
@@ -58,13 +51,15 @@ void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode) {
                            BalloonIcon::Warning);
     return;
   }
-  ws.task.SetProgressMaximum(ws.list.RowCount());
+  const std::vector<RowId> rows = ws.list.TickedRowIds();
+  ws.task.SetProgressMaximum(static_cast<int>(rows.size()));
   ws.task.SetProgress(0);
   std::int64_t start = TaskState::NowMs();
   ws.task.ResetCounters();
   ws.record.ClearRenameRecord();
 
-  bool ran = RowLoop(ws, engine, ws.activeTab.load(), mode);
+  bool ran = RowLoop(ws, engine, ws.activeTab.load(), mode, rows);
+  ws.task.set_control(TaskControl::Idle);  // past its last row: no progress to show
 
   double elapsed = static_cast<double>(TaskState::NowMs() - start);
   int processed = ws.task.processed();
@@ -80,6 +75,7 @@ void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode) {
                                  failureText,
                              "", nullptr);
   }
+  ws.Finished(FinishedTask::Run);
   ws.task.End();
 }
 

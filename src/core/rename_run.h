@@ -20,15 +20,15 @@ class RowEngine {
   // The options taken once per run. Null: no row may be processed (the engine told the user).
   virtual std::unique_ptr<RuleSnapshot> TakeRuleSnapshot(Workspace& ws, int tab,
                                                          RunMode mode) = 0;
-  // 1 when the row was handled, 0 when a file operation failed.
-  virtual int ProcessRow(Workspace& ws, RunMode mode, int tab, int row,
+  // The row with this identity, wherever it stands now: 1 when it was handled (or is gone),
+  // 0 when a file operation failed.
+  virtual int ProcessRow(Workspace& ws, RunMode mode, int tab, RowId row,
                          RuleSnapshot& snapshot) = 0;
 };
 
-// Fits the columns after a run or preview, when the menu item asks for it.
-void AutoFitColumns(Workspace& ws);
-
-// The whole run, on the calling thread; the window calls it from a worker.
+// The whole run, on the calling thread; the window calls it from a worker. The rows ticked at
+// its start are processed by identity, so a sort or a removal meanwhile can neither skip nor
+// repeat one; a row removed before its turn is passed over. Progress counts them 1..N.
 void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode);
 
 // Statistics text of a finished run.

@@ -10,14 +10,21 @@ namespace velnor {
 
 bool TaskState::TryBegin(TaskKind kind) {
   TaskKind expected = TaskKind::None;
-  if (!active_.compare_exchange_strong(expected, kind)) return false;
-  control_.store(kind == TaskKind::Filling ? kFillRunning : kRunIdle);
+  if (kind == TaskKind::None || !active_.compare_exchange_strong(expected, kind)) return false;
+  // Undo shows no progress; it only keeps other tasks away while it works.
+  control_.store(kind == TaskKind::Undo ? TaskControl::Idle : TaskControl::Running);
   return true;
 }
 
 void TaskState::End() {
-  control_.store(0);
+  control_.store(TaskControl::Idle);
   active_.store(TaskKind::None);
+}
+
+bool TaskState::Running() const {
+  if (active_.load() == TaskKind::None) return false;
+  TaskControl c = control_.load();
+  return c == TaskControl::Running || c == TaskControl::Paused;
 }
 
 bool TaskState::IsBusy(Notices& notices) const {
@@ -26,46 +33,42 @@ bool TaskState::IsBusy(Notices& notices) const {
   return true;
 }
 
-void TaskState::SetPaused(bool paused) {
-  switch (active_.load()) {
-    case TaskKind::Filling:
-      control_.store(paused ? kFillPaused : kFillRunning);
-      break;
-    case TaskKind::Run:
-      control_.store(paused ? kRunPaused : kRunResumed);
-      break;
-    case TaskKind::None:
-      break;
+namespace {
+
+// Only a task at work can be paused, resumed or stopped.
+void ChangeWhileWorking(std::atomic<TaskControl>& control, TaskControl to) {
+  TaskControl now = control.load();
+  while ((now == TaskControl::Running || now == TaskControl::Paused) &&
+         !control.compare_exchange_weak(now, to)) {
   }
+}
+
+}  // namespace
+
+void TaskState::SetPaused(bool paused) {
+  if (active_.load() == TaskKind::None) return;
+  ChangeWhileWorking(control_, paused ? TaskControl::Paused : TaskControl::Running);
 }
 
 void TaskState::RequestStop() {
-  switch (active_.load()) {
-    case TaskKind::Filling:
-      control_.store(kFillStop);
-      break;
-    case TaskKind::Run:
-      control_.store(kRunStop);
-      break;
-    case TaskKind::None:
-      break;
-  }
+  if (active_.load() == TaskKind::None) return;
+  ChangeWhileWorking(control_, TaskControl::Stopped);
 }
 
 bool TaskState::CheckPause(const std::string& word, Notices& notices) {
-  if (control_.load() != kFillPaused) return control_.load() == kFillRunning;
+  if (control_.load() != TaskControl::Paused) return control_.load() == TaskControl::Running;
   notices.TrayBalloon("已暂停", "您已暂停了" + word + "操作。\r\n您现在可以做的就是继续或者停止。",
                       BalloonIcon::Information);
-  while (control_.load() == kFillPaused)
+  while (control_.load() == TaskControl::Paused)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   notices.HideTrayBalloon();
-  return control_.load() == kFillRunning;
+  return control_.load() == TaskControl::Running;
 }
 
 bool TaskState::ContinueRun() {
-  if (control_.load() == kRunStop) return false;
-  while (control_.load() == kRunPaused) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  return control_.load() != kRunStop;
+  while (control_.load() == TaskControl::Paused)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return control_.load() != TaskControl::Stopped;
 }
 
 void TaskState::ResetCounters() {

@@ -11,17 +11,15 @@
 
 namespace velnor {
 
-enum class TaskKind { None, Filling, Run };
+// The task that holds the slot. Undo holds it too, so it never meets a run on the same files.
+enum class TaskKind { None, Filling, Run, Undo };
 
-// Control values; the filling and the run give them different meanings.
-enum Control : int {
-  kFillStop = 0,
-  kFillRunning = 1,
-  kFillPaused = 2,
-  kRunIdle = 0,
-  kRunStop = 2,
-  kRunPaused = 3,
-  kRunResumed = 4,
+// What the window's pause and stop buttons asked of the task in the slot.
+enum class TaskControl {
+  Idle,     // no task, or a task past its last row or path (no progress to show)
+  Running,  // working through its rows or paths
+  Paused,   // holding before the next one
+  Stopped,  // to leave before the next one
 };
 
 class TaskState {
@@ -36,8 +34,10 @@ class TaskState {
   // Pause and stop from the window's buttons, for whichever task runs.
   void SetPaused(bool paused);
   void RequestStop();
-  int control() const { return control_.load(); }
-  void set_control(int value) { control_.store(value); }
+  TaskControl control() const { return control_.load(); }
+  void set_control(TaskControl value) { control_.store(value); }
+  // A task holds the slot and is working or paused: the window shows the progress bar.
+  bool Running() const;
 
   // For the filling, before each path: false means stop. While paused, waits (telling the user
   // once) until resumed or stopped.
@@ -64,7 +64,7 @@ class TaskState {
 
  private:
   std::atomic<TaskKind> active_{TaskKind::None};
-  std::atomic<int> control_{0};
+  std::atomic<TaskControl> control_{TaskControl::Idle};
   std::atomic<int> processed_{0};
   std::atomic<int> failures_{0};
   std::atomic<int> progress_{0};

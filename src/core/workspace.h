@@ -37,6 +37,9 @@ enum PanelTab : int {
 
 enum class RunMode : int { Preview = 0, Execute = 1 };
 
+// The tasks whose end the window hears of (it may fit the list's columns then).
+enum class FinishedTask { Filling, Run, InstantPreview, Undo };
+
 class StatusText {
  public:
   void Set(std::string text);
@@ -63,8 +66,14 @@ struct Workspace {
   std::string configFolder;
   // Reads the directory tree's current folder into the list; the window sets it.
   std::function<void()> readTreeFolder;
-  // Fits the list's columns; the window sets it.
-  std::function<void()> fitColumns;
+  // Called once at the end of a list filling, a run, an instant preview and an undo, after
+  // their statistics are written, from the thread that ran the task; the window sets it.
+  std::function<void(FinishedTask)> taskFinished;
+
+  // Tells taskFinished, when it is set.
+  void Finished(FinishedTask task) const {
+    if (taskFinished) taskFinished(task);
+  }
 };
 
 }  // namespace velnor

@@ -73,7 +73,7 @@ void FillList(Workspace& ws, std::vector<std::string> paths, FillSource source,
   if (paths.empty()) {
     ws.notices.TrayBalloon("不存在子目录数据", "您选择的目录下不存在子目录数据！",
                            BalloonIcon::Information);
-    ws.task.set_control(kFillStop);
+    ws.task.set_control(TaskControl::Idle);
     return;
   }
   ws.record.ClearRenameRecord();
@@ -112,26 +112,26 @@ void FillList(Workspace& ws, std::vector<std::string> paths, FillSource source,
   }
   ws.list.AppendRows(batch);
 
-  AutoFitColumns(ws);
   ws.task.SetProgress(static_cast<int>(paths.size()));
-  ws.task.set_control(kFillStop);
+  ws.task.set_control(TaskControl::Idle);
   ws.list.SetAllChecks(1);
   paths.clear();
   paths.shrink_to_fit();
   const double elapsed = static_cast<double>(TaskState::NowMs() - start);
   ws.status.Set(FillStatisticsText(ws.list.RowCount(), elapsed, undecodable));
   ws.notices.TrayBalloon("载入列表完毕", ws.status.Get(), BalloonIcon::Information);
+  ws.Finished(FinishedTask::Filling);
 }
 
 void ReadTreeFolder(Workspace& ws, const std::string& folder) {
   if (ws.task.IsBusy(ws.notices)) return;
   if (folder.find("::{") != std::string::npos) return;
   if (!ws.record.IsRenameRecordEmpty()) {
-    int answer = ws.notices.ShowMessageBox(
+    MessageAnswer answer = ws.notices.ShowMessageBox(
         "您之前已经执行过一次更名操作，撤销记录已存在。\r\n您若现在读入文件列表的话，就会删除撤销记录，"
         "这将导致无法撤销上次更名操作！确定要读入吗？",
-        kButtonsOkCancel | kIconQuestion, "更名记录已存在！");
-    if (answer != kAnswerOk) return;
+        {MessageButtons::OkCancel, MessageIcon::Question}, "更名记录已存在！");
+    if (answer != MessageAnswer::Ok) return;
   }
   // The busy test above only tells the user; the claim is what keeps two tasks apart.
   if (!ws.task.TryBegin(TaskKind::Filling)) {

@@ -9,6 +9,7 @@
 #include "platform/digest.h"
 #include "platform/file_text.h"
 #include "platform/font.h"
+#include "platform/fs.h"
 #include "platform/text.h"
 
 namespace velnor {
@@ -67,16 +68,6 @@ class Template {
   std::string text_;
   std::vector<std::size_t> opens_;
 };
-
-// The text before the last "." of the last path part (all of it without a "."); empty for an
-// empty path or one ending with a separator.
-std::string MainNameOfPath(std::string_view path) {
-  if (path.empty() || path.back() == kPathSeparator) return {};
-  auto slash = path.find_last_of(kPathSeparator);
-  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  auto dot = name.find_last_of('.');
-  return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
-}
 
 std::mt19937& Generator() {
   thread_local std::mt19937 gen([] {

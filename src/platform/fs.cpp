@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/file_descriptor.h"
 #include "platform/text.h"
 
 namespace velnor {
@@ -89,58 +90,41 @@ void CopyUserAttributes(int from, int to) {
 
 bool CopyFileData(const std::string& from, const std::string& to, std::string* why) {
   // Non-blocking, so a pipe or device cannot hold the copy; only regular files are copied.
-  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (in < 0) return SetWhy(why, errno), false;
+  FileDescriptor in = FileDescriptor::Open(from, O_RDONLY | O_NONBLOCK);
+  if (!in.valid()) return SetWhy(why, errno), false;
   struct stat st {};
-  bool examined = fstat(in, &st) == 0;
-  if (!examined || !S_ISREG(st.st_mode)) {
-    int e = examined ? 0 : errno;
-    ::close(in);
-    if (why) *why = e ? ErrorText(e) : "不是普通文件";
+  if (fstat(in.get(), &st) != 0) return SetWhy(why, errno), false;
+  if (!S_ISREG(st.st_mode)) {
+    if (why) *why = "不是普通文件";
     return false;
   }
   // A temporary name in the target folder, renamed into place only when complete.
   std::string folder = to.substr(0, to.find_last_of('/') + 1);
   std::string tmpl = folder + ".velnor-copy-XXXXXX";
-  int out = mkostemp(tmpl.data(), O_CLOEXEC);
-  if (out < 0) {
-    int e = errno;
-    ::close(in);
-    return SetWhy(why, e), false;
-  }
+  FileDescriptor out(mkostemp(tmpl.data(), O_CLOEXEC));
+  if (!out.valid()) return SetWhy(why, errno), false;
   bool ok = true;
   int err = 0;
   char buf[1 << 16];
   for (;;) {
-    ssize_t n = ::read(in, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
+    std::int64_t n = in.Read(buf, sizeof buf);
+    if (n < 0 || !out.WriteAll(std::string_view(buf, static_cast<std::size_t>(n)))) {
       ok = false, err = errno;
       break;
     }
-    if (n == 0) break;
-    for (ssize_t done = 0; done < n;) {
-      ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        ok = false, err = errno;
-        break;
-      }
-      done += w;
-    }
-    if (!ok) break;
+    if (n < static_cast<std::int64_t>(sizeof buf)) break;  // the end of the file
   }
   if (ok) {
-    CopyUserAttributes(in, out);
-    fchmod(out, st.st_mode & 07777);
+    CopyUserAttributes(in.get(), out.get());
+    fchmod(out.get(), st.st_mode & 07777);
     timespec times[2] = {st.st_atim, st.st_mtim};
-    futimens(out, times);
+    futimens(out.get(), times);
     struct stat written {};
-    if (fsync(out) != 0 || fstat(out, &written) != 0 || written.st_size != st.st_size)
+    if (fsync(out.get()) != 0 || fstat(out.get(), &written) != 0 || written.st_size != st.st_size)
       ok = false, err = err ? err : EIO;
   }
-  ::close(in);
-  if (::close(out) != 0 && ok) ok = false, err = errno;
+  in.Close();
+  if (!out.Close() && ok) ok = false, err = errno;
   if (ok && renameat2(AT_FDCWD, tmpl.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
     if (errno == EINVAL || errno == ENOSYS) {
       if (::link(tmpl.c_str(), to.c_str()) != 0) ok = false, err = errno;
@@ -170,11 +154,11 @@ bool CopyTree(const std::string& from, const std::string& to, std::string* why,
   if (!S_ISDIR(st.st_mode)) return CopyFileData(from, to, why);
   if (mkdir(to.c_str(), (st.st_mode & 07777) | S_IRWXU) != 0) return SetWhy(why, errno), false;
   if (created) *created = true;
-  int fromFd = ::open(from.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  int toFd = ::open(to.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fromFd >= 0 && toFd >= 0) CopyUserAttributes(fromFd, toFd);
-  if (fromFd >= 0) ::close(fromFd);
-  if (toFd >= 0) ::close(toFd);
+  {
+    FileDescriptor fromFd = FileDescriptor::Open(from, O_RDONLY | O_DIRECTORY);
+    FileDescriptor toFd = FileDescriptor::Open(to, O_RDONLY | O_DIRECTORY);
+    if (fromFd.valid() && toFd.valid()) CopyUserAttributes(fromFd.get(), toFd.get());
+  }
   DIR* d = opendir(from.c_str());
   if (!d) return SetWhy(why, errno), false;
   bool ok = true;
@@ -227,13 +211,32 @@ std::string FolderOfPath(std::string_view path) {
   return std::string(path.substr(0, slash));
 }
 
-std::string ExtensionOfPath(std::string_view path) {
-  if (path.empty() || path.back() == kPathSeparator) return {};
+namespace {
+
+// The name part of a path and the position of its last "." (npos without one); false when the
+// path is empty or ends with a separator.
+bool NamePart(std::string_view path, std::string_view& name, std::size_t& dot) {
+  if (path.empty() || path.back() == kPathSeparator) return false;
   auto slash = path.find_last_of(kPathSeparator);
-  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  auto dot = name.find_last_of('.');
-  if (dot == std::string_view::npos) return {};
+  name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  dot = name.find_last_of('.');
+  return true;
+}
+
+}  // namespace
+
+std::string ExtensionOfPath(std::string_view path) {
+  std::string_view name;
+  std::size_t dot;
+  if (!NamePart(path, name, dot) || dot == std::string_view::npos) return {};
   return std::string(name.substr(dot + 1));
+}
+
+std::string MainNameOfPath(std::string_view path) {
+  std::string_view name;
+  std::size_t dot;
+  if (!NamePart(path, name, dot)) return {};
+  return std::string(name.substr(0, dot));
 }
 
 std::string WithTrailingSeparator(std::string_view folder) {
@@ -514,13 +517,12 @@ std::string ReadLinkTarget(std::string_view linkPath) {
 
 bool ListDirectory(std::string_view folder, std::vector<DirEntry>& out, std::int64_t* undecodable) {
   std::string disk = ToDiskPath(folder);
-  int fd = ::open(disk.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  DIR* d = fdopendir(fd);
-  if (!d) {
-    ::close(fd);
-    return false;
-  }
+  FileDescriptor owned = FileDescriptor::Open(disk, O_RDONLY | O_DIRECTORY);
+  if (!owned.valid()) return false;
+  DIR* d = fdopendir(owned.get());
+  if (!d) return false;
+  // The directory stream closes it from here on.
+  int fd = owned.release();
   while (dirent* e = readdir(d)) {
     const char* n = e->d_name;
     if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
@@ -549,27 +551,11 @@ bool ReadWholeFile(std::string_view path, std::string& out) {
   out.clear();
   // Opened without blocking and checked after opening, so a pipe or device put under the name
   // can neither hold the reader nor feed it without end.
-  int fd = ::open(ToDiskPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  FileDescriptor fd = FileDescriptor::Open(ToDiskPath(path), O_RDONLY | O_NONBLOCK);
+  if (!fd.valid()) return false;
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  char buf[1 << 16];
-  bool ok = true;
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return ok;
+  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return fd.ReadToEnd(out);
 }
 
 bool WriteFileReplacing(std::string_view path, std::string_view data, std::string* why) {
@@ -585,36 +571,25 @@ bool WriteFileReplacing(std::string_view path, std::string_view data, std::strin
   }
   std::string folder = disk.substr(0, disk.find_last_of('/') + 1);
   std::string tmpl = folder + ".velnor-write-XXXXXX";
-  int fd = mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) return SetWhy(why, errno), false;
+  FileDescriptor fd(mkostemp(tmpl.data(), O_CLOEXEC));
+  if (!fd.valid()) return SetWhy(why, errno), false;
   // The new content takes over the old file's mode, owner (where allowed) and user extended
   // attributes, so the stored hidden, system and archive marks stay.
   struct stat st {};
   bool existed = stat(disk.c_str(), &st) == 0;
-  fchmod(fd, existed ? (st.st_mode & 07777) : 0644);
+  fchmod(fd.get(), existed ? (st.st_mode & 07777) : 0644);
   if (existed) {
-    if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+    if (fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
       // Only the owner's group may be kept by an ordinary user; the file stays theirs then.
     }
-    int old = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (old >= 0) {
-      CopyUserAttributes(old, fd);
-      ::close(old);
-    }
+    FileDescriptor old = FileDescriptor::Open(disk, O_RDONLY | O_NONBLOCK);
+    if (old.valid()) CopyUserAttributes(old.get(), fd.get());
   }
   bool ok = true;
   int err = 0;
-  for (std::size_t done = 0; done < data.size();) {
-    ssize_t w = ::write(fd, data.data() + done, data.size() - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      ok = false, err = errno;
-      break;
-    }
-    done += static_cast<std::size_t>(w);
-  }
-  if (ok && fsync(fd) != 0) ok = false, err = errno;
-  if (::close(fd) != 0 && ok) ok = false, err = errno;
+  if (!fd.WriteAll(data)) ok = false, err = errno;
+  if (ok && fsync(fd.get()) != 0) ok = false, err = errno;
+  if (!fd.Close() && ok) ok = false, err = errno;
   if (ok && ::rename(tmpl.c_str(), disk.c_str()) != 0) ok = false, err = errno;
   if (!ok) {
     ::unlink(tmpl.c_str());

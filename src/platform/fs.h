@@ -20,6 +20,10 @@ std::string FileNameOfPath(std::string_view path);
 std::string FolderOfPath(std::string_view path);
 // The text after the last "." of the name part; empty when the path ends with a separator.
 std::string ExtensionOfPath(std::string_view path);
+// The name part without its last "." and what follows (all of it without a "."; empty for
+// '.profile'); empty when the path is empty or ends with a separator. The one place that says
+// what a main name is, for rules, placeholders and shortcuts alike.
+std::string MainNameOfPath(std::string_view path);
 // Folder text with exactly one trailing separator ("" stays "", "/" stays "/").
 std::string WithTrailingSeparator(std::string_view folder);
 bool IsAbsolutePath(std::string_view path);

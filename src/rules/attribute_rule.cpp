@@ -55,7 +55,7 @@ std::unique_ptr<TabRule> MakeAttributeRule(Workspace& ws, RunMode) {
     ws.notices.ShowMessageBox(
         "由于您隐藏了超级列表框的文件属性列，因此不能预览文件属性的实际修改效果。要想预览到效果，"
         "可通过菜单【选择显示或隐藏列】-【文件属性】来取消文件属性列的隐藏。",
-        kButtonsOk | kIconInfo, "文件属性不可视");
+        {MessageButtons::Ok, MessageIcon::Information}, "文件属性不可视");
     return nullptr;
   }
   return std::make_unique<AttributeRule>(ReadAttributeValue(ws.panel));

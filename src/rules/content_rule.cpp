@@ -1,6 +1,5 @@
 #include "rules/content_rule.h"
 
-
 #include <vector>
 
 #include "platform/fs.h"
@@ -36,13 +35,33 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
+// The title as a browser shows it: each run of blanks, tabs and line breaks becomes one blank,
+// none at either end. A title written over several lines would otherwise put its line breaks
+// into the name. (No GB18030 character has these bytes inside it.)
+std::string CollapseWhitespace(std::string_view text) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
+  std::string out;
+  out.reserve(text.size());
+  bool pending = false;
+  for (char c : text) {
+    if (blank(c)) {
+      pending = !out.empty();
+      continue;
+    }
+    if (pending) out += ' ';
+    pending = false;
+    out += c;
+  }
+  return out;
+}
+
 std::string TitleOf(const std::string& text) {
   std::size_t open = FindText(text, "<title>", 0, false);
   if (open == kNotFound) return {};
   std::size_t from = open + 7;
   std::size_t close = FindText(text, "</title>", from, false);
   if (close == kNotFound) return {};
-  return text.substr(from, close - from);
+  return CollapseWhitespace(std::string_view(text).substr(from, close - from));
 }
 
 std::string LineOf(const std::string& text, std::int64_t n, bool skipEmpty) {

@@ -1,19 +1,51 @@
 #include "rules/engine.h"
 
+#include <algorithm>
+
+#include "core/file_operations.h"
 #include "metavars/meta_variables.h"
 #include "platform/fs.h"
 #include "rules/rule_table.h"
 
 namespace velnor {
 
+namespace {
+
+// The failure line of a result that cannot be a new name in the row's own folder, or empty when
+// it can be one. Every rule but the path tab (which moves files itself) makes one name, and
+// text from a file, a tag or a typed box must not move the file elsewhere or put line breaks
+// into its name.
+std::string BadNameLine(const std::string& oldName, const std::string& newName) {
+  // GB18030 uses these bytes for nothing but the characters themselves, so a byte scan holds.
+  for (char c : newName) {
+    // The name itself is left out: its line breaks would break the list of failures.
+    if ((c >= 0x01 && c <= 0x1F) || c == 0x7F)
+      return "【" + oldName + "】无法更名（新名称含有换行符等控制字符）";
+  }
+  std::string why;
+  if (newName.find(kPathSeparator) != std::string::npos) why = "新名称不能含有“/”";
+  else if (newName == "." || newName == "..") why = "新名称不能是“.”或“..”";
+  if (why.empty()) return {};
+  return "【" + oldName + "】更改到【" + newName + "】（" + why + "）";
+}
+
+}  // namespace
+
 int ProcessRow(Workspace& ws, TaskState& counters, RunMode mode, int tab, int row,
                TabRule& rule) {
+  return ProcessRowById(ws, counters, mode, tab, ws.list.IdOfRow(row), rule);
+}
+
+int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, RowId id,
+                   TabRule& rule) {
   // One read of the row, and its identity rather than its index for the writes: the window may
   // sort the list or remove a row while the rule works, and the new name must not land in (or
   // the path be built from) another row.
-  FileRow current = ws.list.Row(row);
-  RowContext ctx{ws, counters, mode, tab, row, std::move(current.cells[kColName]),
-                 std::move(current.cells[kColFolder]), {}, current.id};
+  FileRow current;
+  int index;
+  if (!ws.list.FindRow(id, current, index)) return 1;
+  RowContext ctx{ws, counters, mode, tab, index, current.cells[kColName],
+                 current.cells[kColFolder], {}, id};
   ctx.path = ctx.folder + ctx.name;
 
   RuleOutcome outcome = rule.Apply(ctx);
@@ -29,12 +61,15 @@ int ProcessRow(Workspace& ws, TaskState& counters, RunMode mode, int tab, int ro
 
   if (mode == RunMode::Execute && newName != "空") {
     counters.AddProcessed();
-    if (!RenamePath(ctx.path, ctx.folder + newName)) {
+    if (std::string bad = BadNameLine(ctx.name, newName); !bad.empty()) {
+      counters.AddFailure(bad);
+      return 0;
+    }
+    if (!RenameRowFile(ws, current, newName)) {
       counters.AddFailure("【" + ctx.name + "】更改到【" + newName + "】");
       return 0;
     }
-    ws.record.RecordNameChange(ctx.id, ctx.name);
-    ctx.SetCell(kColName, newName);
+    ws.record.RecordNameChange(id, ctx.name);
     return 1;
   }
   counters.AddProcessed();
@@ -60,7 +95,7 @@ void RunInstantPreview(Workspace& ws, int tab) {
     for (int row = 0; row < rows; ++row)
       ProcessRow(ws, counters, RunMode::Preview, tab, row, *rule);
   }
-  AutoFitColumns(ws);
+  ws.Finished(FinishedTask::InstantPreview);
 }
 
 std::unique_ptr<RuleSnapshot> RuleEngine::TakeRuleSnapshot(Workspace& ws, int tab,
@@ -68,9 +103,9 @@ std::unique_ptr<RuleSnapshot> RuleEngine::TakeRuleSnapshot(Workspace& ws, int ta
   return velnor::TakeRuleSnapshot(ws, tab, mode);
 }
 
-int RuleEngine::ProcessRow(Workspace& ws, RunMode mode, int tab, int row,
+int RuleEngine::ProcessRow(Workspace& ws, RunMode mode, int tab, RowId row,
                            RuleSnapshot& snapshot) {
-  return velnor::ProcessRow(ws, ws.task, mode, tab, row, static_cast<TabRule&>(snapshot));
+  return ProcessRowById(ws, ws.task, mode, tab, row, static_cast<TabRule&>(snapshot));
 }
 
 void RunRules(Workspace& ws, RunMode mode) {

@@ -6,9 +6,14 @@
 
 namespace velnor {
 
-// Processes one row with the run's rule; 1 when handled, 0 when a file operation failed.
+// Processes one row with the run's rule; 1 when handled, 0 when a file operation failed. In
+// execute mode a result that holds a control character or a "/", or is "." or "..", fails the
+// row with its reason and touches no file.
 int ProcessRow(Workspace& ws, TaskState& counters, RunMode mode, int tab, int row,
                TabRule& rule);
+// The same for the row with this identity, wherever it stands now; 1 when it is gone.
+int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, RowId id,
+                   TabRule& rule);
 
 // Takes the options of a tab for one run (and does what the tab asks before a run).
 std::unique_ptr<TabRule> TakeRuleSnapshot(Workspace& ws, int tab, RunMode mode);
@@ -20,7 +25,7 @@ void RunInstantPreview(Workspace& ws, int tab);
 class RuleEngine : public RowEngine {
  public:
   std::unique_ptr<RuleSnapshot> TakeRuleSnapshot(Workspace& ws, int tab, RunMode mode) override;
-  int ProcessRow(Workspace& ws, RunMode mode, int tab, int row, RuleSnapshot& snapshot) override;
+  int ProcessRow(Workspace& ws, RunMode mode, int tab, RowId row, RuleSnapshot& snapshot) override;
 };
 
 // StartRun's body: a run of the active tab with the rule engine.

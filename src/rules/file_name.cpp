@@ -7,16 +7,11 @@ namespace velnor {
 SplitName SplitFileName(std::string_view name) {
   SplitName out;
   if (name.empty() || name.back() == kPathSeparator) return out;
+  out.main = MainNameOfPath(name);
+  out.extension = ExtensionOfPath(name);
   auto slash = name.find_last_of(kPathSeparator);
-  if (slash != std::string_view::npos) name = name.substr(slash + 1);
-  auto dot = name.find_last_of('.');
-  if (dot == std::string_view::npos) {
-    out.main = std::string(name);
-  } else {
-    out.main = std::string(name.substr(0, dot));
-    out.extension = std::string(name.substr(dot + 1));
-    out.dot = true;
-  }
+  std::size_t length = slash == std::string_view::npos ? name.size() : name.size() - slash - 1;
+  out.dot = out.main.size() != length;
   out.ok = true;
   return out;
 }

@@ -3,7 +3,6 @@
 #include "core/file_operations.h"
 #include "metavars/meta_variables.h"
 #include "platform/shell.h"
-#include "rules/file_name.h"
 
 namespace velnor {
 
@@ -54,7 +53,7 @@ int PathOperation(RowContext& row) {
       row.SetCell(kColFolder, target);
       return 1;
     case kPathLink: {
-      std::string main = SplitFileName(row.name).main;
+      std::string main = MainNameOfPath(row.name);
       if (!CreateShortcut(target + main, row.path)) {
         row.counters.AddFailure("【" + row.name + "】链接到【" + target + "】");
         return 0;

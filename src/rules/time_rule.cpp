@@ -119,7 +119,7 @@ std::unique_ptr<TabRule> MakeTimeRule(Workspace& ws, RunMode) {
         "由于您隐藏了超级列表框的文件日期列，因此不能预览文件日期的实际修改效果。要想预览到效果，"
         "可通过菜单【选择显示或隐藏列】-【创建日期】或【访问日期】或【修改日期】来取消文件日期列的"
         "隐藏。",
-        kButtonsOk | kIconInfo, "文件日期不可视");
+        {MessageButtons::Ok, MessageIcon::Information}, "文件日期不可视");
     return nullptr;
   }
   return std::make_unique<TimeRule>(ReadTimeBlocks(ws.panel));

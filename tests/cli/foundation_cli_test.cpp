@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "platform/fs.h"
 #include "platform/text.h"
@@ -104,6 +108,75 @@ TEST(Cli, BadArgumentsTouchNothing) {
   EXPECT_NE(RunCli({"--set", U8(u8"没有的控件=1")}).err.find(U8(u8"无法设置 (cannot set) 没有的控件=1")),
             std::string::npos);
   EXPECT_EQ(test::ReadFile(file), "x");
+}
+
+// Runs the command line from another working folder (it inherits the test's), and comes back.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const std::string& disk) : old_(getcwd(nullptr, 0)) {
+    EXPECT_EQ(chdir(disk.c_str()), 0) << disk;
+  }
+  ~WorkingFolder() {
+    EXPECT_EQ(chdir(old_), 0);
+    std::free(old_);
+  }
+
+ private:
+  char* old_;
+};
+
+TEST(Cli, AnEmptyPathNamesNoFile) {
+  TempDir dir;
+  std::string work = dir.Folder("work");
+  dir.File("work/a.txt", "x");
+  WorkingFolder in(Disk(work));
+  // The empty path once stood for the working folder, which the run then renamed.
+  for (std::vector<std::string> args : {
+           std::vector<std::string>{""}, {"--read", ""}, {"--import", ""}, {"--export", ""},
+           {"--config", ""}}) {
+    std::vector<std::string> full = {"--set", U8(u8"编辑框替换源=w"), "--set",
+                                     U8(u8"编辑框替换标=W"), "--tab", "2"};
+    full.insert(full.end(), args.begin(), args.end());
+    full.push_back("--execute");
+    auto r = RunCli(full);
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_NE(r.err.find(U8(u8"为空 (empty path)")), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+  }
+  EXPECT_TRUE(IsDirectory(work));
+  EXPECT_EQ(test::ReadFile(work + "/a.txt"), "x");
+}
+
+TEST(Cli, ARelativePathNeedsAWorkingFolderThatCanBeRead) {
+  TempDir dir;
+  // Deeper than the 4,096 bytes a path may have: the working folder's path cannot be used,
+  // so a relative path once became an empty name in "/".
+  const std::string part(200, 'd');
+  {
+    WorkingFolder in(Disk(dir.path()));
+    for (int i = 0; i < 25; ++i) {
+      ASSERT_EQ(mkdir(part.c_str(), 0700), 0);
+      ASSERT_EQ(chdir(part.c_str()), 0);
+    }
+    ASSERT_TRUE(WriteFileReplacing("a.txt", "x"));
+    auto r = RunCli({"a.txt", "--tab", "15", "--preview"});
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_TRUE(r.Rows().empty());
+    // Taken down from the inside: the whole path is too long for the clean-up.
+    ASSERT_EQ(unlink("a.txt"), 0);
+    for (int i = 0; i < 25; ++i) {
+      ASSERT_EQ(chdir(".."), 0);
+      ASSERT_EQ(rmdir(part.c_str()), 0);
+    }
+  }
+
+  // A working folder that is gone leaves nothing to join a relative path to.
+  std::string gone = dir.Folder("gone");
+  WorkingFolder in(Disk(gone));
+  ASSERT_EQ(rmdir(Disk(gone).c_str()), 0);
+  auto r = RunCli({"a.txt"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find(U8(u8"当前文件夹不可读")), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ struct Fixture {
     t.ws.list.SetSelected(row, selected);
     return row;
   }
-  int Run(int kind) {
+  int Run(FileOperationKind kind) {
     DesktopShell shell = desktop.Shell();
     return RunFileOperation(t.ws, kind, dialogs, shell);
   }
@@ -58,7 +58,7 @@ struct Fixture {
 TEST(FileOperations, NothingSelectedTellsTheUser) {
   Fixture f;
   f.Add("a.txt", false);
-  EXPECT_EQ(f.Run(kFileOpMove), -1);
+  EXPECT_EQ(f.Run(FileOperationKind::Move), -1);
   EXPECT_TRUE(f.t.notices.Has("balloon", "尚未选择文件"));
   EXPECT_TRUE(f.chooserCalls.empty());
   EXPECT_EQ(f.t.ws.status.Get(), "");
@@ -70,7 +70,7 @@ TEST(FileOperations, MoveUpdatesTheFolderCellAndRemembersTheFolder) {
   f.Add("b.txt", false);
   f.Add("中文😀.txt", true);
   f.chosen = f.dir.Folder("x");
-  EXPECT_EQ(f.Run(kFileOpMove), 0);
+  EXPECT_EQ(f.Run(FileOperationKind::Move), 0);
   ASSERT_EQ(f.chooserCalls.size(), 1u);
   EXPECT_EQ(f.chooserCalls[0], "移动所选择的文件或目录|" + f.t.ws.configFolder);
   EXPECT_EQ(test::ReadFile(f.P("x/a.txt")), "a.txt");
@@ -92,7 +92,7 @@ TEST(FileOperations, MoveUpdatesTheFolderCellAndRemembersTheFolder) {
   f.t.ws.list.SetSelected(2, false);
   f.dir.File("y/b.txt", "already here");
   f.chosen = f.P("y");
-  EXPECT_EQ(f.Run(kFileOpCopy), 1);
+  EXPECT_EQ(f.Run(FileOperationKind::Copy), 1);
   EXPECT_EQ(f.chooserCalls[1], "复制所选择的文件或目录|" + f.P("x"));
   EXPECT_EQ(test::ReadFile(f.P("y/b.txt")), "already here");
   EXPECT_EQ(f.t.ws.status.Get().rfind(
@@ -108,9 +108,9 @@ TEST(FileOperations, CancelledChooserOrQuestionDoesNothing) {
   Fixture f;
   f.Add("a.txt", true);
   f.chosen = "";
-  EXPECT_EQ(f.Run(kFileOpCopy), -1);
-  f.t.notices.answer = kAnswerCancel;
-  EXPECT_EQ(f.Run(kFileOpDelete), -1);
+  EXPECT_EQ(f.Run(FileOperationKind::Copy), -1);
+  f.t.notices.answer = MessageAnswer::Cancel;
+  EXPECT_EQ(f.Run(FileOperationKind::Delete), -1);
   auto n = f.t.notices.Taken();
   ASSERT_EQ(n.size(), 1u);
   EXPECT_EQ(n[0].kind, "message");
@@ -123,7 +123,7 @@ TEST(FileOperations, CancelledChooserOrQuestionDoesNothing) {
 TEST(FileOperations, DeleteRemovesExactlyTheSelectedRows) {
   Fixture f;
   for (int i = 0; i < 7; ++i) f.Add("f" + std::to_string(i), i == 2 || i == 5);
-  EXPECT_EQ(f.Run(kFileOpDelete), 0);
+  EXPECT_EQ(f.Run(FileOperationKind::Delete), 0);
   ASSERT_EQ(f.t.ws.list.RowCount(), 5);
   std::vector<std::string> left;
   for (int r = 0; r < 5; ++r) left.push_back(f.t.ws.list.Cell(r, kColName));
@@ -138,7 +138,7 @@ TEST(FileOperations, DeleteKeepsAFolderThatIsNotEmpty) {
   f.Add("full", true, true);
   f.dir.File("full/keep.txt", "keep");
   f.dialogs.confirmDelete = [](const std::string&) { return true; };
-  EXPECT_EQ(f.Run(kFileOpDelete), 1);
+  EXPECT_EQ(f.Run(FileOperationKind::Delete), 1);
   EXPECT_FALSE(PathExists(f.P("empty")));
   EXPECT_EQ(test::ReadFile(f.P("full/keep.txt")), "keep");
   ASSERT_EQ(f.t.ws.list.RowCount(), 1);
@@ -151,7 +151,7 @@ TEST(FileOperations, ShortcutsAreLinksNamedAfterTheMainName) {
   f.Add("a.txt", true);
   f.Add("b", true);
   f.chosen = f.dir.Folder("links");
-  EXPECT_EQ(f.Run(kFileOpShortcut), 0);
+  EXPECT_EQ(f.Run(FileOperationKind::Shortcut), 0);
   EXPECT_EQ(ReadShortcutTarget(f.P("links/a.lnk")), f.P("a.txt"));
   EXPECT_EQ(ReadShortcutTarget(f.P("links/b.lnk")), f.P("b"));
   EXPECT_EQ(test::ReadFile(f.P("links/a.lnk")), "a.txt");
@@ -169,9 +169,9 @@ TEST(FileOperations, OpenAndLocateGoThroughTheDesktop) {
   f.Add("a b.txt", true);
   f.Add("sub/中.txt", true);
   std::string base = FileUri(f.dir.path());
-  EXPECT_EQ(f.Run(kFileOpOpen), 0);
-  EXPECT_EQ(f.Run(kFileOpLocate), 0);
-  EXPECT_EQ(f.Run(kFileOpLocateFolder), 0);
+  EXPECT_EQ(f.Run(FileOperationKind::Open), 0);
+  EXPECT_EQ(f.Run(FileOperationKind::Locate), 0);
+  EXPECT_EQ(f.Run(FileOperationKind::LocateFolder), 0);
   std::string disk = GbToUtf8(f.dir.path());
   EXPECT_EQ(f.desktop.calls,
             (std::vector<std::string>{
@@ -184,7 +184,7 @@ TEST(FileOperations, OpenAndLocateGoThroughTheDesktop) {
   f.desktop.calls.clear();
   f.desktop.fileManagerAnswers = false;
   f.t.ws.list.SetSelected(1, false);
-  EXPECT_EQ(f.Run(kFileOpLocate), 0);
+  EXPECT_EQ(f.Run(FileOperationKind::Locate), 0);
   EXPECT_EQ(f.desktop.calls,
             (std::vector<std::string>{"ShowItems " + base + "/a%20b.txt", "xdg-open " + disk}));
 }
@@ -238,9 +238,9 @@ TEST(FileOperations, FolderIsNotCopiedIntoItself) {
   f.dir.File("x/inner.txt", "inner");
   f.Add("x", true, true);
   f.chosen = f.dir.Folder("x/sub");
-  for (int kind : {kFileOpCopy, kFileOpMove}) {
-    EXPECT_EQ(f.Run(kind), 1) << kind;
-    EXPECT_FALSE(PathExists(f.P("x/sub/x"))) << kind;
+  for (FileOperationKind kind : {FileOperationKind::Copy, FileOperationKind::Move}) {
+    EXPECT_EQ(f.Run(kind), 1) << static_cast<int>(kind);
+    EXPECT_FALSE(PathExists(f.P("x/sub/x"))) << static_cast<int>(kind);
     EXPECT_EQ(test::ReadFile(f.P("x/inner.txt")), "inner");
     EXPECT_EQ(f.t.ws.list.FullPath(0), f.P("x"));
   }

@@ -12,15 +12,17 @@ namespace {
 
 using test::TestWorkspace;
 
-// Counts the rows it is handed; fails the rows named in `failing`.
+// Counts the rows it is handed (by their index when handled); fails the rows named in `failing`.
 class FakeEngine : public RowEngine {
  public:
   std::unique_ptr<RuleSnapshot> TakeRuleSnapshot(Workspace&, int, RunMode) override {
     ++snapshots;
     return refuse ? nullptr : std::make_unique<RuleSnapshot>();
   }
-  int ProcessRow(Workspace& ws, RunMode, int, int row, RuleSnapshot&) override {
+  int ProcessRow(Workspace& ws, RunMode, int, RowId id, RuleSnapshot&) override {
+    int row = ws.list.RowOfId(id);
     rows.push_back(row);
+    ids.push_back(id);
     if (onRow) onRow(row);
     ws.task.AddProcessed();
     if (failing.count(row)) {
@@ -32,6 +34,7 @@ class FakeEngine : public RowEngine {
   int snapshots = 0;
   bool refuse = false;
   std::vector<int> rows;
+  std::vector<RowId> ids;
   std::set<int> failing;
   std::function<void(int)> onRow;
 };
@@ -49,7 +52,9 @@ TEST(RenameRun, ProcessesTickedRowsAndReports) {
   FakeEngine engine;
   RenameRun(t.ws, engine, RunMode::Preview);
   EXPECT_EQ(engine.rows, (std::vector<int>{1, 4, 7}));
-  EXPECT_EQ(t.ws.task.progress(), 10);
+  // Progress counts the ticked rows.
+  EXPECT_EQ(t.ws.task.progress(), 3);
+  EXPECT_EQ(t.ws.task.progressMaximum(), 3);
   EXPECT_TRUE(t.ws.record.IsRenameRecordEmpty());  // any run discards the last undo
   std::string status = t.ws.status.Get();
   EXPECT_EQ(status.rfind("预览完毕\r\n3 个文件参与执行\r\n总耗时 ", 0), 0u) << status;
@@ -157,6 +162,50 @@ TEST(RenameRun, PauseHoldsAndStopEndsBetweenRows) {
   RenameRun(t.ws, stopper, RunMode::Preview);
   EXPECT_EQ(stopper.rows, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(t.ws.status.Get().rfind("预览完毕\r\n3 个文件参与执行", 0), 0u);
+}
+
+TEST(RenameRun, RowsTickedAtTheStartAreEachHandledOnceWhateverTheListDoes) {
+  TestWorkspace t;
+  AddRows(t.ws, 6);
+  t.ws.list.SetAllChecks(1);
+  t.ws.list.SetTicked(2, false);
+  std::vector<RowId> ticked = t.ws.list.TickedRowIds();
+  RowId removed = t.ws.list.IdOfRow(4);
+  RowId unticked = t.ws.list.IdOfRow(2);
+  t.ws.activeTab = kTabReplace;
+  FakeEngine engine;
+  engine.onRow = [&](int) {
+    if (engine.ids.size() != 1) return;
+    // The window sorts the list backwards, removes a row still to come and ticks one that was
+    // not ticked at the start.
+    t.ws.list.SortRows([](const FileRow& l, const FileRow& r) { return l.id > r.id; });
+    t.ws.list.RemoveRow(t.ws.list.RowOfId(removed));
+    t.ws.list.SetTicked(t.ws.list.RowOfId(unticked), true);
+  };
+  RenameRun(t.ws, engine, RunMode::Preview);
+  std::vector<RowId> expected;
+  for (RowId id : ticked)
+    if (id != removed) expected.push_back(id);
+  EXPECT_EQ(engine.ids, expected);
+  EXPECT_EQ(t.ws.task.progress(), 5);
+  EXPECT_EQ(t.ws.task.progressMaximum(), 5);
+}
+
+TEST(RenameRun, TellsTheWindowOnceWhenItHasFinished) {
+  TestWorkspace t;
+  AddRows(t.ws, 2);
+  t.ws.list.SetAllChecks(1);
+  t.ws.activeTab = kTabReplace;
+  std::vector<std::string> finished;
+  t.ws.taskFinished = [&](FinishedTask task) {
+    EXPECT_EQ(task, FinishedTask::Run);
+    EXPECT_FALSE(t.ws.task.Running());  // the progress bar may go
+    finished.push_back(t.ws.status.Get());
+  };
+  FakeEngine engine;
+  RenameRun(t.ws, engine, RunMode::Execute);
+  ASSERT_EQ(finished.size(), 1u);
+  EXPECT_EQ(finished[0].rfind("更名完毕\r\n2 个文件参与执行", 0), 0u);  // statistics first
 }
 
 }  // namespace

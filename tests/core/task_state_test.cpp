@@ -33,7 +33,35 @@ TEST(TaskState, OnlyOneTaskAtATime) {
   EXPECT_TRUE(notices.Has("balloon", "当前有任务"));
   task.End();
   EXPECT_TRUE(task.TryBegin(TaskKind::Filling));
-  EXPECT_EQ(task.control(), kFillRunning);
+  EXPECT_EQ(task.control(), TaskControl::Running);
+}
+
+TEST(TaskState, RunningIsWhatTheProgressBarShows) {
+  test::RecordingNotices notices;
+  TaskState task;
+  EXPECT_FALSE(task.Running());
+  task.SetPaused(true);  // nothing to pause: no task
+  EXPECT_EQ(task.control(), TaskControl::Idle);
+  for (TaskKind kind : {TaskKind::Filling, TaskKind::Run}) {
+    ASSERT_TRUE(task.TryBegin(kind));
+    EXPECT_TRUE(task.Running());
+    task.SetPaused(true);
+    EXPECT_TRUE(task.Running());  // paused, still under way
+    task.RequestStop();
+    EXPECT_EQ(task.control(), TaskControl::Stopped);
+    EXPECT_FALSE(task.Running());
+    task.SetPaused(false);  // a stop is not taken back by the pause button
+    EXPECT_EQ(task.control(), TaskControl::Stopped);
+    EXPECT_FALSE(task.ContinueRun());
+    EXPECT_FALSE(task.CheckPause("读入", notices));
+    task.End();
+    EXPECT_FALSE(task.Running());
+  }
+  // Undo holds the slot without progress to show.
+  ASSERT_TRUE(task.TryBegin(TaskKind::Undo));
+  EXPECT_FALSE(task.Running());
+  EXPECT_FALSE(task.TryBegin(TaskKind::Run));
+  task.End();
 }
 
 TEST(TaskState, FillingPauseWaitsAndStopEnds) {

@@ -151,19 +151,33 @@ TEST_F(FillListTest, EmptyFolderLeavesTheListAlone) {
   EXPECT_EQ(taken[0].text, "您选择的目录下不存在子目录数据！");
 }
 
+TEST_F(FillListTest, TellsTheWindowOnceTheRowsAndStatisticsAreIn) {
+  dir.File("a/1.txt");
+  std::vector<std::string> statuses;
+  ws.taskFinished = [&](FinishedTask task) {
+    EXPECT_EQ(task, FinishedTask::Filling);
+    EXPECT_EQ(ws.list.RowCount(), 1);
+    EXPECT_FALSE(ws.task.Running());
+    statuses.push_back(ws.status.Get());
+  };
+  ReadTreeFolder(ws, dir.path() + "/a");
+  ASSERT_EQ(statuses.size(), 1u);
+  EXPECT_EQ(statuses[0].rfind("共载入 1 个文件", 0), 0u);
+}
+
 TEST_F(FillListTest, ExistingRenameRecordIsAskedAbout) {
   dir.File("a/1.txt");
   dir.File("b/2.txt");
   ReadTreeFolder(ws, dir.path() + "/a");
   ws.record.RecordNameChange(ws.list.IdOfRow(0), "old.txt");
 
-  notices.answer = kAnswerCancel;
+  notices.answer = MessageAnswer::Cancel;
   ReadTreeFolder(ws, dir.path() + "/b");
   EXPECT_TRUE(notices.Has("message", "更名记录已存在！"));
   EXPECT_EQ(RowNames(), (NameList{"1.txt"}));
   EXPECT_FALSE(ws.record.IsRenameRecordEmpty());
 
-  notices.answer = kAnswerOk;
+  notices.answer = MessageAnswer::Ok;
   ReadTreeFolder(ws, dir.path() + "/b");
   EXPECT_EQ(RowNames(), (NameList{"2.txt"}));
   EXPECT_TRUE(ws.record.IsRenameRecordEmpty());
@@ -189,7 +203,7 @@ TEST_F(FillListTest, StopWhileCollectingAddsNothing) {
   EXPECT_EQ(ws.list.RowCount(), 0);
   EXPECT_FALSE(notices.Has("balloon", "载入列表完毕"));
   EXPECT_EQ(ws.task.Active(), TaskKind::None);
-  EXPECT_EQ(ws.task.control(), 0);
+  EXPECT_EQ(ws.task.control(), TaskControl::Idle);
 }
 
 TEST_F(FillListTest, StopWhileFillingKeepsTheRowsAdded) {

@@ -38,20 +38,23 @@ bool AsOrdinaryUser(const std::vector<std::string>& paths, const std::function<b
 
 TEST(PathHelpers, SplitSlashPaths) {
   struct Case {
-    std::string path, name, folder, ext;
+    std::string path, name, folder, ext, main;
   };
   for (const Case& c : {
-           Case{"/a/b.txt", "b.txt", "/a", "txt"},
-           Case{"/a/sub", "sub", "/a", ""},
-           Case{"/a/sub/", "/a/sub/", "/a/sub", ""},
-           Case{"/x.tar.gz", "x.tar.gz", "", "gz"},
-           Case{"/a/.profile", ".profile", "/a", "profile"},
-           Case{"relative/b.txt", "", "relative", "txt"},
-           Case{"", "", "", ""},
+           Case{"/a/b.txt", "b.txt", "/a", "txt", "b"},
+           Case{"/a/sub", "sub", "/a", "", "sub"},
+           Case{"/a/sub/", "/a/sub/", "/a/sub", "", ""},
+           Case{"/x.tar.gz", "x.tar.gz", "", "gz", "x.tar"},
+           Case{"/a/.profile", ".profile", "/a", "profile", ""},
+           Case{"/a.b/c", "c", "/a.b", "", "c"},
+           Case{"relative/b.txt", "", "relative", "txt", "b"},
+           Case{"name.", "", "", "", "name"},
+           Case{"", "", "", "", ""},
        }) {
     EXPECT_EQ(FileNameOfPath(c.path), c.name) << c.path;
     EXPECT_EQ(FolderOfPath(c.path), c.folder) << c.path;
     EXPECT_EQ(ExtensionOfPath(c.path), c.ext) << c.path;
+    EXPECT_EQ(MainNameOfPath(c.path), c.main) << c.path;
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/undo.h"
+#include "rules/undo.h"
 #include "platform/file_text.h"
 #include "rules/engine.h"
 #include "support/test_support.h"

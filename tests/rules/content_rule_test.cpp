@@ -61,7 +61,10 @@ TEST(ContentRule, LinesAndTitles) {
            Case{"  spaced \r\n", false, -3, false, "  spaced "},
            Case{"\xEF\xBB\xBF" + Utf8(u8"第一行\n第二行"), false, 1, false, "第一行"},
            Case{"<html><TITLE>Home</TITLE></html>", true, 0, false, "Home"},
-           Case{"<title> Mixed Case </Title>", true, 0, false, " Mixed Case "},
+           // Shown as a browser shows it: blanks collapsed, none at the ends.
+           Case{"<title> Mixed Case </Title>", true, 0, false, "Mixed Case"},
+           Case{"<title>\r\n  My \t Page\r\n</title>", true, 0, false, "My Page"},
+           Case{"<title>\n \r\n</title>", true, 0, false, ""},
            Case{Utf8(u8"<title>主页</title>"), true, 0, false, "主页"},
            Case{"<html>no title</html>", true, 0, false, ""},
            Case{"<title>unclosed", true, 0, false, ""},
@@ -118,6 +121,27 @@ TEST(ContentRule, RunTakesTheTypeListFromTheSettingsFile) {
   RunRules(ws, RunMode::Execute);  // the old extension is not kept
   EXPECT_EQ(ws.list.Cell(1, kColName), "Log line");
   EXPECT_EQ(test::ReadFile(dir.path() + "/Log line"), "Log line");
+}
+
+TEST(ContentRule, TextThatWouldLeaveTheFolderOrBreakTheNameFailsItsRow) {
+  test::TestWorkspace t;
+  test::TempDir dir;
+  Workspace& ws = t.ws;
+  std::string home = dir.Folder("home");
+  ws.list.AddFileRow(dir.File("home/notes/a.txt", "../.profile\r\nrest"), ws.panel.Columns());
+  ws.list.AddFileRow(dir.File("home/notes/b.txt", "two\tcolumns"), ws.panel.Columns());
+  ws.list.AddFileRow(dir.File("home/notes/c.txt", "Fine name"), ws.panel.Columns());
+  ws.list.SetAllChecks(1);
+  ws.activeTab = kTabContent;
+  RunRules(ws, RunMode::Execute);
+  EXPECT_FALSE(PathExists(home + "/.profile"));
+  EXPECT_EQ(test::ReadFile(home + "/notes/a.txt"), "../.profile\r\nrest");
+  EXPECT_TRUE(PathExists(home + "/notes/b.txt"));
+  EXPECT_TRUE(PathExists(home + "/notes/Fine name"));
+  EXPECT_EQ(ws.task.failures(), 2);
+  EXPECT_EQ(ws.task.failureText(),
+            "【a.txt】更改到【../.profile】（新名称不能含有“/”）\r\n"
+            "【b.txt】无法更名（新名称含有换行符等控制字符）");
 }
 
 }  // namespace

@@ -135,6 +135,45 @@ TEST(ProcessRow, TwoFailuresMakeTwoLines) {
   EXPECT_EQ(f.t.ws.task.failureText(), "【x】更改到【z】\r\n【y】更改到【z】");
 }
 
+TEST(ProcessRow, ANameThatWouldLeaveItsFolderOrBreakALineFailsTheRow) {
+  struct Case {
+    std::string name;
+    std::string line;  // empty: the rename goes through
+  };
+  for (const Case& c : {
+           Case{"../moved", "【f.txt】更改到【../moved】（新名称不能含有“/”）"},
+           Case{"sub/f.txt", "【f.txt】更改到【sub/f.txt】（新名称不能含有“/”）"},
+           Case{".", "【f.txt】更改到【.】（新名称不能是“.”或“..”）"},
+           Case{"..", "【f.txt】更改到【..】（新名称不能是“.”或“..”）"},
+           Case{"My\r\nPage", "【f.txt】无法更名（新名称含有换行符等控制字符）"},
+           Case{"tab\there", "【f.txt】无法更名（新名称含有换行符等控制字符）"},
+           Case{"\x01", "【f.txt】无法更名（新名称含有换行符等控制字符）"},
+           Case{"del\x7f", "【f.txt】无法更名（新名称含有换行符等控制字符）"},
+           Case{"...", ""},
+           Case{"a..b 中文", ""},
+       }) {
+    Fixture f;
+    // One level down, so that even a faulty run keeps "../moved" inside the test's folder.
+    const std::string in = f.dir.Folder("in");
+    f.dir.Folder("in/sub");
+    f.Add("in/f.txt", "F");
+    TableRule rule(std::map<std::string, std::string>{{"f.txt", c.name}});
+    Workspace& ws = f.t.ws;
+    EXPECT_EQ(ProcessRow(ws, ws.task, RunMode::Execute, kTabReplace, 0, rule), c.line.empty())
+        << c.name;
+    EXPECT_EQ(ws.task.failureText(), c.line) << c.name;
+    if (c.line.empty()) {
+      EXPECT_EQ(ReadFile(in + "/" + c.name), "F");
+      continue;
+    }
+    EXPECT_EQ(ReadFile(in + "/f.txt"), "F") << c.name;
+    EXPECT_FALSE(PathExists(in + "/sub/f.txt"));
+    EXPECT_FALSE(PathExists(f.dir.path() + "/moved"));
+    EXPECT_EQ(ws.list.Cell(0, kColName), "f.txt");
+    EXPECT_TRUE(ws.record.IsRenameRecordEmpty());
+  }
+}
+
 TEST(ProcessRow, PreviewTouchesNoFile) {
   Fixture f;
   f.Add("a.txt");

@@ -159,7 +159,7 @@ TEST(TagRule, WriteChosenFields) {
   ASSERT_EQ(record.id3v2.size(), 1u);
   Id3v2Tag expectedOld = V2(old2);
   expectedOld.field[0] = "ID3";
-  EXPECT_EQ(record.id3v2[0].oldTag, expectedOld);
+  EXPECT_EQ(std::any_cast<Id3v2Tag>(record.id3v2[0].oldTag), expectedOld);
   EXPECT_TRUE(record.id3v1.empty());
   EXPECT_EQ(f.ws.list.Cell(0, kColName), "both.mp3");
 
@@ -172,7 +172,7 @@ TEST(TagRule, WriteChosenFields) {
   EXPECT_EQ(v1.field[3], "");
   record = f.ws.record.Snapshot();
   ASSERT_EQ(record.id3v1.size(), 1u);
-  EXPECT_EQ(record.id3v1[0].oldTag.field[1], "v1");
+  EXPECT_EQ(std::any_cast<Id3v1Tag>(record.id3v1[0].oldTag).field[1], "v1");
 }
 
 // A write changes the ticked fields only: the rest of the tag stays as the file holds it (a
@@ -316,8 +316,9 @@ TEST(TagRule, CopyKinds) {
     auto record = f.ws.record.Snapshot();
     ASSERT_EQ(record.id3v1.size(), 1u);
     ASSERT_EQ(record.id3v2.size(), 1u);
-    EXPECT_EQ(record.id3v1[0].oldTag.field[1], c.v1[0].second);
-    EXPECT_EQ(record.id3v2[0].oldTag, oldV2);  // an absent ID3v2 tag is recorded empty
+    EXPECT_EQ(std::any_cast<Id3v1Tag>(record.id3v1[0].oldTag).field[1], c.v1[0].second);
+    // An absent ID3v2 tag is recorded empty.
+    EXPECT_EQ(std::any_cast<Id3v2Tag>(record.id3v2[0].oldTag), oldV2);
   }
 }
 

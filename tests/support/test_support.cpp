@@ -41,7 +41,8 @@ void RecordingNotices::ShowTipsPopup(const std::string& title, const std::string
   notices_.push_back({"popup", title, text});
 }
 
-int RecordingNotices::ShowMessageBox(const std::string& text, int, const std::string& title) {
+MessageAnswer RecordingNotices::ShowMessageBox(const std::string& text, MessageStyle,
+                                               const std::string& title) {
   std::lock_guard lock(mutex_);
   notices_.push_back({"message", title, text});
   return answer;

@@ -24,11 +24,12 @@ class RecordingNotices : public Notices {
   void HideTrayBalloon() override;
   void ShowTipsPopup(const std::string& title, const std::string& text, const std::string&,
                      std::function<void()>) override;
-  int ShowMessageBox(const std::string& text, int style, const std::string& title) override;
+  MessageAnswer ShowMessageBox(const std::string& text, MessageStyle style,
+                               const std::string& title) override;
 
   std::vector<Notice> Taken();
   bool Has(const std::string& kind, const std::string& title);
-  int answer = kAnswerOk;
+  MessageAnswer answer = MessageAnswer::Ok;
 
  private:
   std::mutex mutex_;

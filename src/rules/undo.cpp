@@ -1,39 +1,59 @@
-#include "core/undo.h"
+#include "rules/undo.h"
 
 #include <algorithm>
+#include <any>
 
 #include "core/file_operations.h"
-#include "core/rename_run.h"
 #include "platform/file_text.h"
+#include "tags/id3v1.h"
+#include "tags/id3v2.h"
 
 namespace velnor {
 
 namespace {
 
-// The row an entry follows, with its current name and path; false when the row is gone.
+// The row an entry follows as it stands now, with its name and path; false when it is gone.
 struct EntryRow {
-  int row = -1;
-  std::string name, folder, path;
+  FileRow row;
+  std::string name, path;
 };
 
 bool FindRow(Workspace& ws, RowId id, EntryRow& out) {
-  out.row = ws.list.RowOfId(id);
-  if (out.row < 0) return false;
-  out.name = ws.list.Cell(out.row, kColName);
-  out.folder = ws.list.Cell(out.row, kColFolder);
-  out.path = out.folder + out.name;
+  int index;
+  if (!ws.list.FindRow(id, out.row, index)) return false;
+  out.name = out.row.cells[kColName];
+  out.path = out.row.cells[kColFolder] + out.name;
   return true;
 }
 
-// Written to the entry's row as it stands after the file operation: the window may have sorted
-// the list while the file was being changed.
+// Cells are written to the entry's row as it stands after the file operation: the window may
+// have sorted the list while the file was being changed.
 void SetEntryCell(Workspace& ws, RowId id, int column, std::string text) {
   ws.list.SetCellOfRow(id, column, std::move(text));
 }
 
+// Puts back one recorded tag; a record of a file that had no such tag removes the one the run
+// added.
+template <class Tag>
+bool RestoreTag(const std::string& path, const std::any& recorded,
+                bool (*restore)(std::string_view, const Tag&)) {
+  const Tag* tag = std::any_cast<Tag>(&recorded);
+  return tag && restore(path, *tag);
+}
+
+template <class Change, class Tag>
+void UndoTags(Workspace& ws, const std::vector<Change>& entries,
+              bool (*restore)(std::string_view, const Tag&)) {
+  EntryRow r;
+  for (const Change& e : entries) {
+    if (!FindRow(ws, e.row, r)) continue;
+    if (!RestoreTag(r.path, e.oldTag, restore)) ws.task.AddFailure("【" + r.name + "】");
+  }
+}
+
 // Entries are replayed from the last to the first: each change is undone in the state that
 // followed it, so a chain (3->4, then 2->3) comes back whole.
-void UndoRecord(Workspace& ws, RenameRecordData data, const Id3Writers& tagWriters) {
+void UndoRecord(Workspace& ws, RenameRecordData data) {
   std::reverse(data.names.begin(), data.names.end());
   std::reverse(data.attributes.begin(), data.attributes.end());
   std::reverse(data.times.begin(), data.times.end());
@@ -44,11 +64,8 @@ void UndoRecord(Workspace& ws, RenameRecordData data, const Id3Writers& tagWrite
   if (!data.names.empty()) {
     for (const NameChange& e : data.names) {
       if (!FindRow(ws, e.row, r)) continue;
-      if (RenamePath(r.path, r.folder + e.oldName)) {
-        SetEntryCell(ws, e.row, kColName, e.oldName);
-      } else {
+      if (!RenameRowFile(ws, r.row, e.oldName))
         task.AddFailure("【" + r.name + "】恢复到【" + e.oldName + "】");
-      }
     }
   } else if (!data.attributes.empty()) {
     for (const AttributeChange& e : data.attributes) {
@@ -74,24 +91,18 @@ void UndoRecord(Workspace& ws, RenameRecordData data, const Id3Writers& tagWrite
         task.AddFailure("【" + r.name + "】");
       }
     }
-  } else if (!data.id3v1.empty()) {
-    for (const Id3v1Change& e : data.id3v1) {
-      if (!FindRow(ws, e.row, r)) continue;
-      if (!tagWriters.v1 || !tagWriters.v1(r.path, e.oldTag)) task.AddFailure("【" + r.name + "】");
-    }
   } else {
-    for (const Id3v2Change& e : data.id3v2) {
-      if (!FindRow(ws, e.row, r)) continue;
-      if (!tagWriters.v2 || !tagWriters.v2(r.path, e.oldTag)) task.AddFailure("【" + r.name + "】");
-    }
+    // A copy or swap between the two versions changed both tags of a file: both come back.
+    UndoTags(ws, data.id3v2, &RestoreId3v2);
+    UndoTags(ws, data.id3v1, &RestoreId3v1);
   }
 }
 
 }  // namespace
 
-int Undo(Workspace& ws, const Id3Writers& tagWriters) {
+int Undo(Workspace& ws) {
   // Undo and a run must never change the same files or the record at the same time.
-  if (!ws.task.TryBegin(TaskKind::Run)) {
+  if (!ws.task.TryBegin(TaskKind::Undo)) {
     ws.task.IsBusy(ws.notices);
     return 0;
   }
@@ -102,13 +113,13 @@ int Undo(Workspace& ws, const Id3Writers& tagWriters) {
                            BalloonIcon::Warning);
     return 0;
   }
-  UndoRecord(ws, ws.record.Snapshot(), tagWriters);
-  AutoFitColumns(ws);
+  UndoRecord(ws, ws.record.Snapshot());
 
   int failures = ws.task.failures();
   std::string failureText = ws.task.failureText();
   ws.record.ClearRenameRecord();
   ws.task.ResetCounters();
+  ws.Finished(FinishedTask::Undo);
   ws.task.End();
   // A restore that failed is told, not silently dropped with the record.
   if (failures > 0) {

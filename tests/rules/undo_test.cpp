@@ -1,11 +1,16 @@
-#include "core/undo.h"
+#include "rules/undo.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "core/file_operations.h"
 #include "core/rename_run.h"
 #include "platform/file_text.h"
+#include "rules/engine.h"
 #include "support/test_support.h"
+#include "tags/id3v1.h"
+#include "tags/id3v2.h"
 
 namespace velnor {
 namespace {
@@ -31,7 +36,13 @@ TEST(Undo, RestoresNamesOnceThenRefuses) {
   f.Add("a", "A");
   f.Add("中文", "改名😀");
   f.Add("c", "C");
+  int finished = 0;
+  f.t.ws.taskFinished = [&](FinishedTask task) {
+    EXPECT_EQ(task, FinishedTask::Undo);
+    ++finished;
+  };
   EXPECT_EQ(Undo(f.t.ws), 0);
+  EXPECT_EQ(finished, 1);
   for (const char* n : {"a", "中文", "c"}) EXPECT_EQ(test::ReadFile(f.Path(n)), n);
   EXPECT_FALSE(PathExists(f.Path("A")));
   EXPECT_EQ(f.t.ws.list.Cell(1, kColName), "中文");
@@ -117,49 +128,111 @@ TEST(Undo, OnlyTheFirstKindIsUndoneAndTheRecordIsEmptied) {
   std::string path = dir.File("song.mp3", "x");
   int row = t.ws.list.AddFileRow(path, t.ws.panel.Columns());
   RowId id = t.ws.list.IdOfRow(row);
-  std::vector<std::string> written;
-  Id3Writers writers{[&](const std::string& p, const Id3v1Tag& tag) {
-                       written.push_back("v1 " + tag.field[1] + " " + p);
-                       return true;
-                     },
-                     [&](const std::string& p, const Id3v2Tag& tag) {
-                       written.push_back("v2 " + tag.field[1] + " " + p);
-                       return true;
-                     }};
   Id3v1Tag v1;
+  v1.field[0] = "TAG";
   v1.field[1] = "旧标题";
-  Id3v2Tag v2;
-  v2.field[1] = "旧标题2";
 
-  // Attributes come before times.
+  // Attributes come before times and tags.
   ASSERT_TRUE(SetAttributes(path, kAttrReadOnly));
   t.ws.record.RecordAttributeChange(id, kAttrArchive);
   t.ws.record.RecordTimeChange(id, FileTimes{});
   t.ws.record.RecordId3v1Change(id, v1);
-  EXPECT_EQ(Undo(t.ws, writers), 0);
+  EXPECT_EQ(Undo(t.ws), 0);
   EXPECT_EQ(GetAttributes(path), kAttrArchive);
   EXPECT_EQ(t.ws.list.Cell(row, kColAttributes), "存档");
-  EXPECT_TRUE(written.empty());
+  EXPECT_EQ(test::ReadFile(path), "x");  // no tag written
   EXPECT_TRUE(t.ws.record.IsRenameRecordEmpty());
 
-  // ID3v1 before ID3v2: a run that wrote both keeps its ID3v2 change.
+  // A tag that cannot be written back (the file is read-only) is a failure with its name.
+  ASSERT_TRUE(SetAttributes(path, kAttrReadOnly));
   t.ws.record.RecordId3v1Change(id, v1);
-  t.ws.record.RecordId3v2Change(id, v2);
-  EXPECT_EQ(Undo(t.ws, writers), 0);
-  EXPECT_EQ(written, (std::vector<std::string>{"v1 旧标题 " + path}));
-  EXPECT_TRUE(t.ws.record.IsRenameRecordEmpty());
-
-  written.clear();
-  t.ws.record.RecordId3v2Change(id, v2);
-  EXPECT_EQ(Undo(t.ws, writers), 0);
-  EXPECT_EQ(written, (std::vector<std::string>{"v2 旧标题2 " + path}));
-
-  // A tag that cannot be written is a failure with the file's name.
-  t.ws.record.RecordId3v1Change(id, v1);
-  EXPECT_EQ(Undo(t.ws, {}), 1);
+  EXPECT_EQ(Undo(t.ws), 1);
   auto n = t.notices.Taken();
   ASSERT_FALSE(n.empty());
   EXPECT_EQ(n.back().text, "有 1 个项目无法恢复！具体请看：\r\n\r\n【song.mp3】");
+}
+
+// An MP3 file: a frame header and some audio.
+const std::string kAudio = std::string("\xff\xfb\x90\x00", 4) + std::string(200, '\x33');
+
+TEST(Undo, EveryTagARunChangedComesBackOfBothVersions) {
+  struct Case {
+    const char* copyKind;
+    bool hadId3v2;
+  };
+  for (Case c : {Case{"单选框交换标签", true}, Case{"单选框版本1到版本2", false},
+                 Case{"单选框版本2到版本1", true}}) {
+    TempDir dir;
+    TestWorkspace t;
+    std::string path = dir.File("song.mp3", kAudio);
+    Id3v1Tag v1;
+    v1.field[1] = "一号";
+    ASSERT_TRUE(WriteId3v1(path, v1));
+    Id3v2Tag v2;
+    if (c.hadId3v2) {
+      v2.field[1] = "二号";
+      v2.field[2] = "歌手";
+      ASSERT_TRUE(WriteId3v2(path, v2));
+    }
+    Id3v1Tag v1Before;
+    Id3v2Tag v2Before;
+    ASSERT_TRUE(ReadId3v1(path, v1Before));
+    ReadId3v2(path, v2Before);
+
+    t.ws.list.AddFileRow(path, t.ws.panel.Columns());
+    t.ws.list.SetAllChecks(1);
+    t.ws.activeTab = kTabTags;
+    ASSERT_TRUE(t.ws.panel.Set("单选框标签复制", "真"));
+    ASSERT_TRUE(t.ws.panel.Set(c.copyKind, "真"));
+    RunRules(t.ws, RunMode::Execute);
+    ASSERT_EQ(t.ws.task.failures(), 0) << c.copyKind << t.ws.task.failureText();
+
+    EXPECT_EQ(Undo(t.ws), 0) << c.copyKind;
+    Id3v1Tag v1After;
+    Id3v2Tag v2After;
+    ASSERT_TRUE(ReadId3v1(path, v1After));
+    EXPECT_EQ(v1After, v1Before) << c.copyKind;
+    // A tag the run added is gone again.
+    EXPECT_EQ(ReadId3v2(path, v2After), c.hadId3v2) << c.copyKind;
+    EXPECT_EQ(v2After, v2Before) << c.copyKind;
+    if (!c.hadId3v2) {
+      EXPECT_EQ(test::ReadFile(path).substr(0, kAudio.size()), kAudio);
+    }
+  }
+}
+
+TEST(Undo, AFolderRenamedWithTheRowsBelowItComesBackWhole) {
+  // As a recursive read lists them: the folder before what it holds; sorted backwards, after.
+  // With the type column hidden the rows do not say which of them is a folder.
+  for (int variant = 0; variant < 4; ++variant) {
+    const bool folderFirst = variant % 2 == 0, typeShown = variant < 2;
+    TempDir dir;
+    TestWorkspace t;
+    t.ws.panel.Set("文件类型", typeShown ? "真" : "假");
+    auto p = [&](const std::string& relative) { return dir.path() + "/" + relative; };
+    dir.File("qd/qa.txt", "a");
+    dir.File("qd/qs/qb.txt", "b");
+    std::vector<std::string> paths = {p("qd"), p("qd/qa.txt"), p("qd/qs"), p("qd/qs/qb.txt")};
+    if (!folderFirst) std::reverse(paths.begin(), paths.end());
+    for (const std::string& path : paths) t.ws.list.AddFileRow(path, t.ws.panel.Columns());
+    t.ws.list.SetAllChecks(1);
+    t.ws.activeTab = kTabReplace;
+    t.ws.panel.Set("编辑框替换源", "q");
+    t.ws.panel.Set("编辑框替换标", "z");
+
+    RunRules(t.ws, RunMode::Execute);
+    EXPECT_EQ(t.ws.task.failures(), 0) << t.ws.task.failureText();
+    EXPECT_EQ(test::ReadFile(p("zd/za.txt")), "a");
+    EXPECT_EQ(test::ReadFile(p("zd/zs/zb.txt")), "b");
+    for (int row = 0; row < 4; ++row)
+      EXPECT_TRUE(PathExists(t.ws.list.FullPath(row))) << t.ws.list.FullPath(row);
+
+    EXPECT_EQ(Undo(t.ws), 0);
+    EXPECT_EQ(test::ReadFile(p("qd/qa.txt")), "a");
+    EXPECT_EQ(test::ReadFile(p("qd/qs/qb.txt")), "b");
+    EXPECT_FALSE(PathExists(p("zd")));
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(t.ws.list.FullPath(row), paths[row]);
+  }
 }
 
 TEST(Undo, RestoresTimesAndTheirColumns) {
@@ -189,8 +262,8 @@ class RecordingEngine : public RowEngine {
   std::unique_ptr<RuleSnapshot> TakeRuleSnapshot(Workspace&, int, RunMode) override {
     return std::make_unique<RuleSnapshot>();
   }
-  int ProcessRow(Workspace& ws, RunMode mode, int, int row, RuleSnapshot&) override {
-    if (mode == RunMode::Execute) ws.record.RecordNameChange(ws.list.IdOfRow(row), "old");
+  int ProcessRow(Workspace& ws, RunMode mode, int, RowId row, RuleSnapshot&) override {
+    if (mode == RunMode::Execute) ws.record.RecordNameChange(row, "old");
     return 1;
   }
 };
