@@ -14,12 +14,12 @@
 #include <QToolBar>
 
 #include "core/file_operations.h"
-#include "core/undo.h"
 #include "input/drop.h"
 #include "input/fill_list.h"
 #include "platform/fs.h"
 #include "platform/shell.h"
 #include "rules/engine.h"
+#include "rules/undo.h"
 #include "shell/balloon.h"
 #include "shell/control_panel.h"
 #include "shell/directory_tree.h"
@@ -30,8 +30,6 @@
 #include "shell/task_panel.h"
 #include "shell/task_runner.h"
 #include "shell/window_notices.h"
-#include "tags/id3v1.h"
-#include "tags/id3v2.h"
 
 namespace velnor {
 namespace {
@@ -58,7 +56,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   BuildWidgets();
 
   ws_->readTreeFolder = [this] { OnWindow(this, [this] { ReadFolder(); }); };
-  ws_->fitColumns = [this] { OnWindow(this, [this] { FitColumns(); }); };
+  // Columns are fitted after runs and previews when "自动调节" is ticked.
+  ws_->taskFinished = [this](FinishedTask task) {
+    if (task == FinishedTask::Run || task == FinishedTask::InstantPreview)
+      OnWindow(this, [this] {
+        if (ws_->panel.Flag("自动调节")) FitColumns();
+      });
+  };
   ws_->status.SetListener([this](const std::string& text) {
     OnWindow(this, [this, q = ToQ(text)] {
       QString line = q;
@@ -117,9 +121,9 @@ void MainWindow::BuildWidgets() {
   model_ = new FileListModel(ws_->list, this);
   view_ = new FileListView(model_, area_);
   connect(view_, &FileListView::pathsDropped, this, &MainWindow::DropPaths);
-  connect(view_, &FileListView::openRequested, this, [this] { StartFileOperation(kFileOpOpen); });
+  connect(view_, &FileListView::openRequested, this, [this] { StartFileOperation(FileOperationKind::Open); });
   connect(view_, &FileListView::deleteRequested, this,
-          [this] { StartFileOperation(kFileOpDelete); });
+          [this] { StartFileOperation(FileOperationKind::Delete); });
   connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     if (view_->indexAt(p).isValid()) menus_.main->popup(view_->viewport()->mapToGlobal(p));
   });
@@ -273,7 +277,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::UpdateProgress() {
   const TaskKind kind = ws_->task.Active();
-  const bool running = kind != TaskKind::None;
+  const bool running = kind == TaskKind::Filling || kind == TaskKind::Run;
   readPanel_->setVisible(kind == TaskKind::Filling);
   runPanel_->setVisible(kind == TaskKind::Run);
   if (running) {
@@ -308,7 +312,7 @@ void MainWindow::DropPaths(const std::vector<std::string>& paths) {
   runner_->Start([ws = ws_.get(), paths] { DropItems(*ws, paths); });
 }
 
-void MainWindow::StartFileOperation(int kind) {
+void MainWindow::StartFileOperation(FileOperationKind kind) {
   FileOperationDialogs dialogs;
   // The dialogs are the window's: a worker asks for them and waits for the answer.
   dialogs.chooseFolder = [this](const std::string& title, const std::string& start) {
@@ -334,7 +338,7 @@ void MainWindow::RunCommand(Command command, int data) {
       runner_->Start([&ws] { RunRules(ws, RunMode::Preview); });
       break;
     case Command::Undo:
-      runner_->Start([&ws] { Undo(ws, {&RestoreId3v1, &RestoreId3v2}); });
+      runner_->Start([&ws] { Undo(ws); });
       break;
     case Command::ReadFolder:
       ReadFolder();
@@ -349,25 +353,25 @@ void MainWindow::RunCommand(Command command, int data) {
       ws.list.SetAllChecks(0);
       break;
     case Command::Move:
-      StartFileOperation(kFileOpMove);
+      StartFileOperation(FileOperationKind::Move);
       break;
     case Command::Copy:
-      StartFileOperation(kFileOpCopy);
+      StartFileOperation(FileOperationKind::Copy);
       break;
     case Command::Delete:
-      StartFileOperation(kFileOpDelete);
+      StartFileOperation(FileOperationKind::Delete);
       break;
     case Command::Shortcut:
-      StartFileOperation(kFileOpShortcut);
+      StartFileOperation(FileOperationKind::Shortcut);
       break;
     case Command::Open:
-      StartFileOperation(kFileOpOpen);
+      StartFileOperation(FileOperationKind::Open);
       break;
     case Command::Locate:
-      StartFileOperation(kFileOpLocate);
+      StartFileOperation(FileOperationKind::Locate);
       break;
     case Command::LocateFolder:
-      StartFileOperation(kFileOpLocateFolder);
+      StartFileOperation(FileOperationKind::LocateFolder);
       break;
     case Command::SelectAll:
       view_->selectAll();

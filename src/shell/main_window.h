@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+#include "core/file_operations.h"
 #include "core/workspace.h"
 #include "shell/main_menus.h"
 #include "shell/tabs/tab_builder.h"
@@ -66,7 +67,7 @@ class MainWindow : public QMainWindow {
   void ApplyColumns();
   void UpdateProgress();
   void OptionChanged(int tab);
-  void StartFileOperation(int kind);
+  void StartFileOperation(FileOperationKind kind);
   void CopyRowInformation(int choice);
 
   std::unique_ptr<WindowNotices> ownedNotices_;

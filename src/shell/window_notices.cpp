@@ -37,37 +37,42 @@ void WindowNotices::ShowTipsPopup(const std::string& title, const std::string& t
   }, Qt::QueuedConnection);
 }
 
-int WindowNotices::ShowMessageBox(const std::string& text, int style, const std::string& title) {
+MessageAnswer WindowNotices::ShowMessageBox(const std::string& text, MessageStyle style,
+                                            const std::string& title) {
   if (answerQuestions) return answerQuestions(title);
   const QString t = ToQ(title), x = ToQLines(text);
-  auto ask = [this, t, x, style]() -> int {
+  auto ask = [this, t, x, style]() -> MessageAnswer {
     QMessageBox box(window_);
     box.setWindowTitle(t);
     box.setText(x);
-    const int icon = style & 0x70;
-    box.setIcon(icon == kIconError      ? QMessageBox::Critical
-                : icon == kIconQuestion ? QMessageBox::Question
-                : icon == kIconWarning  ? QMessageBox::Warning
-                : icon == kIconInfo     ? QMessageBox::Information
-                                        : QMessageBox::NoIcon);
-    const int buttons = style & 0x0F;
-    if (buttons == kButtonsYesNo) {
-      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    } else if (buttons == kButtonsOkCancel) {
-      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-    } else {
-      box.setStandardButtons(QMessageBox::Ok);
+    switch (style.icon) {
+      case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
+      case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+      case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+      case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+      default: break;
+    }
+    switch (style.buttons) {
+      case MessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+      case MessageButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+      default:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
     }
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     switch (box.exec()) {
-      case QMessageBox::Yes: return kAnswerYes;
-      case QMessageBox::No: return kAnswerNo;
-      case QMessageBox::Cancel: return kAnswerCancel;
-      default: return kAnswerOk;
+      case QMessageBox::Yes: return MessageAnswer::Yes;
+      case QMessageBox::No: return MessageAnswer::No;
+      case QMessageBox::Cancel: return MessageAnswer::Cancel;
+      default: return MessageAnswer::Ok;
     }
   };
   if (OnWindowThread(this)) return ask();
-  int answer = kAnswerCancel;
+  MessageAnswer answer = MessageAnswer::Cancel;
   QMetaObject::invokeMethod(this, [&] { answer = ask(); }, Qt::BlockingQueuedConnection);
   return answer;
 }

@@ -24,11 +24,12 @@ class WindowNotices : public QObject, public Notices {
   void HideTrayBalloon() override;
   void ShowTipsPopup(const std::string& title, const std::string& text, const std::string& link,
                      std::function<void()> action) override;
-  int ShowMessageBox(const std::string& text, int style, const std::string& title) override;
+  MessageAnswer ShowMessageBox(const std::string& text, MessageStyle style,
+                               const std::string& title) override;
 
   Balloon* balloon() const { return balloon_; }
   // When set, questions are answered by it instead of a dialog (tests, unattended runs).
-  std::function<int(const std::string& title)> answerQuestions;
+  std::function<MessageAnswer(const std::string& title)> answerQuestions;
 
  private:
   QPointer<QWidget> window_;

@@ -201,7 +201,7 @@ TEST(TagRule, WriteLeavesUntickedFieldsAsTheyWere) {
     EXPECT_EQ(f.ws.task.failures(), 0);
     auto record = f.ws.record.Snapshot();
     ASSERT_EQ(record.id3v2.size(), 1u);
-    if (round == 1) found = record.id3v2[0].oldTag;
+    if (round == 1) found = std::any_cast<Id3v2Tag>(record.id3v2[0].oldTag);
     std::string file = ReadFile(path);
     for (const std::string& frame : untouched)
       EXPECT_NE(file.find(frame), std::string::npos) << round << " " << frame;

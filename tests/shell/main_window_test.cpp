@@ -43,7 +43,7 @@ class MainWindowTest : public ::testing::Test {
   void SetUp() override {
     qputenv("VELNOR_CONFIG_DIR", QByteArray::fromStdString(GbToUtf8(config.path())));
     window = std::make_unique<MainWindow>();
-    window->notices().answerQuestions = [](const std::string&) { return kAnswerOk; };
+    window->notices().answerQuestions = [](const std::string&) { return MessageAnswer::Ok; };
     window->resize(1000, 700);
     window->show();
     QApplication::processEvents();

@@ -34,7 +34,7 @@ QGroupBox* BuildClearTab(TabContext& ctx) {
         "半角举例：1aA!\r\n全角举例：１ａＡ！\r\n\r\n"
         "总的来说，全角字符一般是两个字节，而半角字符则一般只有一个字节，也就是说全角字符比半角字符在"
         "内存中的存储尺寸大，而实际上在表面看来，全角字符也比半角字符大，并且都很粗黑。",
-        kButtonsOk | kIconInfo, "全半角示例");
+        {MessageButtons::Ok, MessageIcon::Information}, "全半角示例");
   });
   Name(example, u"链接框清除全半角示例");
   grid->addWidget(example, row, 3);
