@@ -109,7 +109,7 @@ TEST_F(MainWindowTest, TypingPreviewsOnlyTheFirstTwentyRows) {
   auto* source = Find<QLineEdit>(u"编辑框替换源");
   ASSERT_TRUE(source);
   QTest::keyClicks(source, QStringLiteral("a"));
-  ASSERT_TRUE(WaitFor([&] { return ws().list.Cell(19, kColPreview) == "124.txt"; }))
+  ASSERT_TRUE(WaitFor([&] { return ws().list.Cell(19, kColPreview) == "119.txt"; }))
       << ws().list.Cell(19, kColPreview);
   EXPECT_EQ(ws().list.Cell(0, kColPreview), "100.txt");
   window->runner().WaitForIdle();
@@ -133,7 +133,10 @@ TEST_F(MainWindowTest, PreviewExecuteAndUndoFromTheToolbar) {
     window->runner().WaitForIdle();
   };
   trigger(u"预览效果");
-  EXPECT_EQ(ws().list.Cell(0, kColPreview), "甲名.txt");
+  for (int r = 0; r < 3; ++r) {
+    std::string name = ws().list.Cell(r, kColName);
+    EXPECT_EQ(ws().list.Cell(r, kColPreview), ReplaceText(name, "a", "名"));
+  }
   EXPECT_FALSE(PathExists(dir.path() + "/甲名.txt"));
 
   trigger(u"开始更名");
