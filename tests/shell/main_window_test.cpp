@@ -155,6 +155,25 @@ TEST_F(MainWindowTest, DroppedFilesBecomeTickedRows) {
   for (int r = 0; r < 3; ++r) EXPECT_TRUE(ws().list.Ticked(r));
 }
 
+// With VELNOR_SCREENSHOT set to a file name, pictures the window with a folder read, the replace
+// tab open and a preview done (the picture in the README is made this way).
+TEST_F(MainWindowTest, Screenshot) {
+  const QString file = qEnvironmentVariable("VELNOR_SCREENSHOT");
+  if (file.isEmpty()) GTEST_SKIP();
+  for (const char* n : {"旅行照片 001.jpg", "旅行照片 002.jpg", "旅行照片 003.jpg", "会议记录.txt",
+                        "歌曲 - 晴天.mp3", "写真-東京タワー.png", "🎉 party.gif", "报告_final.docx"})
+    dir.File(n, n);
+  dir.Folder("资料");
+  ReadFolder(dir.path(), 9);
+  Find<QAbstractButton>(u"控制_替换")->click();
+  Find<QLineEdit>(u"编辑框替换源")->setText(QStringLiteral("旅行照片 "));
+  Find<QLineEdit>(u"编辑框替换标")->setText(QStringLiteral("2026年春节-"));
+  window->runner().WaitForIdle();
+  ASSERT_TRUE(WaitFor([&] { return ws().list.Cell(0, kColPreview).size() > 0; }));
+  QTest::qWait(300);
+  window->grab().save(file);
+}
+
 TEST(FileListModelTest, ManyRowsArriveAsAppendsWithoutReset) {
   FileList list;
   FileListModel model(list);
