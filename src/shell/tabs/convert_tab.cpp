@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "shell/tabs/name_target_row.h"
+#include "shell/tabs/convert_items.h"
 #include "shell/tabs/panel_tabs.h"
 
 namespace velnor {
@@ -16,28 +17,10 @@ QGroupBox* BuildConvertTab(TabContext&) {
 
   auto* modes = new QGridLayout;
   modes->setHorizontalSpacing(12);
-  modes->addWidget(b.Combo(u"组合框数字到汉字",
-                           {QStringLiteral("不转换数字"), QStringLiteral("数字到常规简体模式"),
-                            QStringLiteral("数字到常规繁体模式"), QStringLiteral("数字到金额简体模式"),
-                            QStringLiteral("数字到金额繁体模式")}),
-                   0, 0);
-  modes->addWidget(b.Combo(u"组合框字母大小写", {QStringLiteral("不转换字母"),
-                                                 QStringLiteral("字母到大写"),
-                                                 QStringLiteral("字母到小写")}),
-                   0, 1);
-  modes->addWidget(b.Combo(u"组合框汉字大小写", {QStringLiteral("不转换繁简"),
-                                                 QStringLiteral("简体到繁体"),
-                                                 QStringLiteral("繁体到简体")}),
-                   0, 2);
-  modes->addWidget(
-      b.Combo(u"组合框内码转换",
-              {QStringLiteral("不转换内码"), QStringLiteral("ANSI转UNICODE"),
-               QStringLiteral("ANSI转UNICODE网络"), QStringLiteral("ANSI转UTF8"),
-               QStringLiteral("ANSI转USC2"), QStringLiteral("USC2转ANSI"),
-               QStringLiteral("UNICODE转ANSI"), QStringLiteral("UNICODE网路转ANSI"),
-               QStringLiteral("UNICODE转UTF8"), QStringLiteral("UTF8转ANSI"),
-               QStringLiteral("UTF8转UNICODE")}),
-      1, 0);
+  modes->addWidget(b.Combo(u"组合框数字到汉字", ConvertItems(ConvertCombo::Digits)), 0, 0);
+  modes->addWidget(b.Combo(u"组合框字母大小写", ConvertItems(ConvertCombo::Letters)), 0, 1);
+  modes->addWidget(b.Combo(u"组合框汉字大小写", ConvertItems(ConvertCombo::Chinese)), 0, 2);
+  modes->addWidget(b.Combo(u"组合框内码转换", ConvertItems(ConvertCombo::Encoding)), 1, 0);
 
   auto* connectors = new QFrame(b.box());
   Name(connectors, u"外形框连接符");

@@ -14,6 +14,7 @@
 
 #include "rules/tag_rule.h"
 #include "shell/qt_text.h"
+#include "shell/tabs/convert_items.h"
 #include "shell/tabs/panel_tabs.h"
 
 namespace velnor {
@@ -169,15 +170,10 @@ QWidget* BuildConvertPage(TabBuilder& b) {
   auto* page = new QWidget;
   auto* grid = new QGridLayout(page);
   QComboBox* combos[4] = {
-      b.Combo(u"组合框数字到汉字1",
-              {u"不转换数字"_s, u"数字到常规简体模式"_s, u"数字到常规繁体模式"_s,
-               u"数字到金额简体模式"_s, u"数字到金额繁体模式"_s}),
-      b.Combo(u"组合框字母大小写1", {u"不转换字母"_s, u"字母到大写"_s, u"字母到小写"_s}),
-      b.Combo(u"组合框汉字大小写1", {u"不转换繁简"_s, u"简体到繁体"_s, u"繁体到简体"_s}),
-      b.Combo(u"组合框内码转换1",
-              {u"不转换内码"_s, u"ANSI转UNICODE"_s, u"ANSI转UNICODE网络"_s, u"ANSI转UTF8"_s,
-               u"ANSI转USC2"_s, u"USC2转ANSI"_s, u"UNICODE转ANSI"_s, u"UNICODE网路转ANSI"_s,
-               u"UNICODE转UTF8"_s, u"UTF8转ANSI"_s, u"UTF8转UNICODE"_s}),
+      b.Combo(u"组合框数字到汉字1", ConvertItems(ConvertCombo::Digits)),
+      b.Combo(u"组合框字母大小写1", ConvertItems(ConvertCombo::Letters)),
+      b.Combo(u"组合框汉字大小写1", ConvertItems(ConvertCombo::Chinese)),
+      b.Combo(u"组合框内码转换1", ConvertItems(ConvertCombo::Encoding)),
   };
   for (int i = 0; i < 4; ++i) grid->addWidget(combos[i], i / 2, i % 2);
   // The connectors of the reference form (UNICODE网路转ANSI).
