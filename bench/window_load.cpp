@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   velnor::MainWindow window;
-  window.notices().answerQuestions = [](const std::string&) { return velnor::MessageAnswer::Ok; };
+  window.notices().answerQuestions = [](const std::string&, const std::string&) { return velnor::MessageAnswer::Ok; };
   window.resize(1200, 800);
   window.show();
   app.processEvents();

@@ -176,6 +176,25 @@ std::size_t CharLengthAt(std::string_view text, std::size_t pos) {
   return (trail >= 0x40 && trail <= 0xFE && trail != 0x7F) ? 2 : 1;
 }
 
+std::string CutToBytes(std::string_view text, std::size_t maxBytes) {
+  std::size_t end = 0;
+  while (end < text.size()) {
+    const std::size_t len = CharLengthAt(text, end);
+    if (end + len > maxBytes) break;
+    end += len;
+  }
+  return std::string(text.substr(0, end));
+}
+
+bool IsValidGb(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t len = CharLengthAt(text, i);
+    if (len == 1 && static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    i += len;
+  }
+  return true;
+}
+
 std::int64_t CharCount(std::string_view text) {
   std::int64_t n = 0;
   for (std::size_t i = 0; i < text.size(); i += CharLengthAt(text, i)) ++n;

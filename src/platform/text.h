@@ -27,6 +27,10 @@ std::int64_t CharCount(std::string_view text);
 std::string MidChars(std::string_view text, std::int64_t start, std::int64_t n);
 std::string LeftChars(std::string_view text, std::int64_t n);
 std::string RightChars(std::string_view text, std::int64_t n);
+// The longest start of `text` of whole characters that fits in `maxBytes`.
+std::string CutToBytes(std::string_view text, std::size_t maxBytes);
+// True when every byte belongs to a well-formed GB18030 sequence (ASCII included).
+bool IsValidGb(std::string_view text);
 // Byte-based counterparts; they may cut a character in half.
 std::string LeftBytes(std::string_view text, std::int64_t n);
 std::string RightBytes(std::string_view text, std::int64_t n);

@@ -246,6 +246,7 @@ MainMenus BuildMainMenus(QMenuBar* bar, QObject* owner, PanelBinder& binder,
         action->setCheckable(true);
         styles->addAction(action);
         action->setChecked(line.data == 1);
+        menus.styles.push_back(action);
       }
       QObject::connect(action, &QAction::triggered, owner,
                        [run, c = line.command, d = line.data] { run(c, d); });

@@ -39,6 +39,7 @@ struct MainMenus {
   QMenu* info = nullptr;  // "&4、综合信息"
   QToolBar* toolbar = nullptr;
   QHash<QString, QAction*> checks;  // check items by their key (caption without "&N、")
+  std::vector<QAction*> styles;     // the six colour-scheme items, scheme 1 first
 };
 
 // Builds the menus into `bar` and the toolbar; every action runs `run(command, data)`.

@@ -3,6 +3,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSystemTrayIcon>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -45,11 +50,13 @@ void OnWindow(QObject* window, F f) {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), settings_(ConfigFolder()) {
   setWindowTitle(QStringLiteral("批量更名Velnor 2.0.0.0115"));
   notices_ = new WindowNotices(this);
   ws_ = std::make_unique<Workspace>(*notices_);
   ws_->configFolder = ConfigFolder();
+  // The menu items start as the settings file left them; building the widgets applies them.
+  RestoreMenuOptions(settings_, ws_->panel);
   runner_ = new TaskRunner(this);
   binder_ = new PanelBinder(ws_->panel, this);
   tabContext_ = std::make_unique<TabContext>(TabContext{*ws_});
@@ -74,6 +81,63 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   connect(&progressTimer_, &QTimer::timeout, this, &MainWindow::UpdateProgress);
   progressTimer_.start(100);
   resize(1100, 720);
+
+  // The saved folder is only shown in the tree, never read at start.
+  tree_->ShowFolder(ToQ(settings_.Read("目录树", "最后目录", FromQ(QDir::homePath()))));
+  ApplyMenuStyle(ReadMenuStyle(settings_));
+  // The tips popup is made a while after start, off the start-up path.
+  startupTimer_.setSingleShot(true);
+  connect(&startupTimer_, &QTimer::timeout, this, [this] { notices_->EnsurePopup(); });
+  startupTimer_.start(10000);
+}
+
+void MainWindow::Start(const QStringList& args) {
+  RestoreWindowRect();
+  if (windowState() & Qt::WindowMaximized)
+    showMaximized();
+  else
+    show();
+  // Arguments split by the shell are joined back with a blank, so an unquoted path with blanks
+  // still names its file.
+  const QString path = args.join(QLatin1Char(' '));
+  QTimer::singleShot(0, this, [this, path] { FinishStartup(path); });
+}
+
+void MainWindow::RestoreWindowRect() {
+  // Ctrl held at start keeps the designed placement.
+  if (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) return;
+  const std::optional<WindowPlacement> p = ReadWindowPlacement(settings_);
+  if (!p) return;
+  if (p->maximised) {
+    setWindowState(windowState() | Qt::WindowMaximized);
+    return;
+  }
+  // A placement no screen shows (or of no size) would open an invisible window.
+  const QRect rect(p->left, p->top, p->width, p->height);
+  bool onScreen = false;
+  for (QScreen* screen : QGuiApplication::screens())
+    onScreen = onScreen || screen->availableGeometry().intersects(rect);
+  if (p->width <= 0 || p->height <= 0 || !onScreen) return;
+  setGeometry(rect);
+}
+
+void MainWindow::FinishStartup(const QString& commandLinePath) {
+  if (QSystemTrayIcon::isSystemTrayAvailable() && !tray_) {
+    tray_ = new QSystemTrayIcon(windowIcon(), this);
+    tray_->setToolTip(QStringLiteral("程序名称：批量更名Velnor\n程序开发：Velnor工作室\n"
+                                     "操作提示：左击隐藏/显示,右击弹出菜单"));
+    tray_->setContextMenu(menus_.info);
+    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+      if (r == QSystemTrayIcon::Trigger) setVisible(!isVisible());
+    });
+    tray_->show();
+    notices_->SetTrayIcon(tray_);
+  }
+  const std::string now = FromQ(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  notices_->TrayBalloon("已经就绪",
+                        "程序已处于就绪状态。您可开始更名之旅啦！\r\nVelnor工作室 " + now,
+                        BalloonIcon::Information);
+  if (!commandLinePath.isEmpty()) OpenCommandLinePath(commandLinePath);
 }
 
 MainWindow::~MainWindow() {
@@ -112,6 +176,9 @@ void MainWindow::BuildWidgets() {
   for (int tab = 0; tab < 16; ++tab) binder_->Bind(panel_->group(tab), tab);
   connect(binder_, &PanelBinder::optionChanged, this, [this](int tab) { OptionChanged(tab); });
   connect(binder_, &PanelBinder::menuChanged, this, &MainWindow::ApplyMenuCheck);
+  // Each option is kept the moment the user changes it.
+  connect(binder_, &PanelBinder::menuChanged, this,
+          [this](const QString& name) { SaveMenuOption(settings_, ws_->panel, FromQ(name)); });
   connect(panel_, &ControlPanel::tabChosen, this, [this](int tab) {
     ws_->activeTab.store(tab);
     if (panel_->isVisible()) strip_->SetDown(tab);
@@ -157,15 +224,15 @@ void MainWindow::BuildWidgets() {
 }
 
 void MainWindow::ApplyMenuCheck(const QString& name, bool on) {
-  if (name == QLatin1String("显示上方工具条")) {
+  if (name == QStringLiteral("显示上方工具条")) {
     menus_.toolbar->setVisible(on);
-  } else if (name == QLatin1String("显示下方状态条")) {
+  } else if (name == QStringLiteral("显示下方状态条")) {
     statusBar()->setVisible(on);
-  } else if (name == QLatin1String("保持程序位于最前端")) {
+  } else if (name == QStringLiteral("保持程序位于最前端")) {
     const bool shown = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
     if (shown) show();
-  } else if (name == QLatin1String("单击输入(默认是双击输入)")) {
+  } else if (name == QStringLiteral("单击输入(默认是双击输入)")) {
     tree_->SetSingleClickReads(on);
   } else if (name == kInstantPreview) {
     strip_->previewButton()->setChecked(on);
@@ -176,6 +243,13 @@ void MainWindow::ApplyMenuCheck(const QString& name, bool on) {
       if (name == ToQ(item)) ApplyColumns();
   }
   LayoutMainWindow();
+}
+
+void MainWindow::ApplyMenuStyle(int style) {
+  if (style < 1 || style > 6) style = 1;
+  menuStyle_ = style;
+  if (style - 1 < static_cast<int>(menus_.styles.size())) menus_.styles[style - 1]->setChecked(true);
+  SaveMenuStyle(settings_, style);
 }
 
 void MainWindow::ApplyColumns() {
@@ -400,6 +474,9 @@ void MainWindow::RunCommand(Command command, int data) {
     case Command::ClearListNow:
       ws.list.ClearFileList();
       break;
+    case Command::MenuStyle:
+      ApplyMenuStyle(data);
+      break;
     case Command::Exit:
       close();
       break;
@@ -409,8 +486,40 @@ void MainWindow::RunCommand(Command command, int data) {
   }
 }
 
-void MainWindow::closeEvent(QCloseEvent* event) {
+bool MainWindow::ConfirmExit() {
+  const bool busy = ws_->task.IsBusy(*notices_);
+  if (ws_->panel.Flag("退出程序时询问") || busy) {
+    notices_->TrayBalloon("关闭询问", "您可以单击菜单[增强功能]-[退出程序时询问]\r\n来决定下次关闭时是否询问。",
+                          BalloonIcon::Information);
+    std::string question = "您确定要退出程序吗？";
+    if (busy) question += "（正在执行任务中...）";
+    if (notices_->ShowMessageBox(question, {MessageButtons::YesNo, MessageIcon::Question}, "") ==
+        MessageAnswer::No)
+      return false;
+  }
+  // A running task stops at its next row, so no file is left half-written; a task that does
+  // not stop within a few seconds is left to the process's end.
   ws_->task.RequestStop();
+  runner_->WaitForIdle(5000);
+  if (!isMinimized()) {
+    WindowPlacement p;
+    p.maximised = isMaximized();
+    const QRect r = geometry();
+    p.left = r.x(), p.top = r.y(), p.width = r.width(), p.height = r.height();
+    SaveWindowPlacement(settings_, p);
+    const QString folder = tree_->CurrentFolder();
+    if (!folder.isEmpty()) settings_.Write("目录树", "最后目录", FromQ(folder));
+  }
+  if (tray_) tray_->hide();
+  return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!exitConfirmed_ && !ConfirmExit()) {
+    event->ignore();
+    return;
+  }
+  exitConfirmed_ = true;
   QMainWindow::closeEvent(event);
 }
 

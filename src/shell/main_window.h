@@ -10,12 +10,14 @@
 #include <memory>
 
 #include "core/file_operations.h"
+#include "core/settings.h"
 #include "core/workspace.h"
 #include "shell/main_menus.h"
 #include "shell/tabs/tab_builder.h"
 
 class QLabel;
 class QProgressBar;
+class QSystemTrayIcon;
 
 namespace velnor {
 
@@ -41,6 +43,12 @@ class MainWindow : public QMainWindow {
   TaskRunner& runner() { return *runner_; }
   FileListModel& model() { return *model_; }
 
+  // Restores the saved placement, shows the window and finishes the start-up; `args` are the
+  // command-line arguments (a path to read).
+  void Start(const QStringList& args);
+  SettingsFile& settings() { return settings_; }
+  QSystemTrayIcon* trayIcon() const { return tray_; }
+
   // The commands of the menus and the toolbar.
   void RunCommand(Command command, int data);
   // Reads a folder into the list (the tree's current folder when empty).
@@ -56,6 +64,9 @@ class MainWindow : public QMainWindow {
   void LayoutMainWindow();
   void ToggleInstantPreview();
   void FitColumns();
+  // Colours the menus with scheme 1 to 6 (others: 1), marks its item and keeps it.
+  void ApplyMenuStyle(int style);
+  int menuStyle() const { return menuStyle_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,6 +74,10 @@ class MainWindow : public QMainWindow {
 
  private:
   void BuildWidgets();
+  void RestoreWindowRect();
+  void FinishStartup(const QString& commandLinePath);
+  // The exit question and the saving of the placement; false when the user says no.
+  bool ConfirmExit();
   void ApplyMenuCheck(const QString& name, bool on);
   void ApplyColumns();
   void UpdateProgress();
@@ -70,8 +85,8 @@ class MainWindow : public QMainWindow {
   void StartFileOperation(FileOperationKind kind);
   void CopyRowInformation(int choice);
 
-  std::unique_ptr<WindowNotices> ownedNotices_;
   WindowNotices* notices_ = nullptr;
+  SettingsFile settings_;
   std::unique_ptr<Workspace> ws_;
   TaskRunner* runner_ = nullptr;
   PanelBinder* binder_ = nullptr;
@@ -90,6 +105,10 @@ class MainWindow : public QMainWindow {
   std::array<QLabel*, 4> statusParts_{};
   QProgressBar* progress_ = nullptr;
   QTimer progressTimer_;
+  QTimer startupTimer_;
+  QSystemTrayIcon* tray_ = nullptr;
+  int menuStyle_ = 1;
+  bool exitConfirmed_ = false;
 
   int treeWidth_ = 220;
   bool showingPanel_ = false;

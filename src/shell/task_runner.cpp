@@ -36,6 +36,6 @@ void TaskRunner::RunPreviews() {
   }
 }
 
-void TaskRunner::WaitForIdle() { pool_.waitForDone(); }
+bool TaskRunner::WaitForIdle(int msecs) { return pool_.waitForDone(msecs); }
 
 }  // namespace velnor

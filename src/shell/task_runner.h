@@ -21,8 +21,9 @@ class TaskRunner : public QObject {
   void Start(std::function<void()> work);
   // `preview(tab)` runs on a worker; at most one at a time, the newest request last.
   void RequestPreview(int tab, std::function<void(int)> preview);
-  // Waits until every started work item has ended (tests and closing).
-  void WaitForIdle();
+  // Waits until every started work item has ended (tests and closing), at most `msecs` when
+  // given; false when work is still running then.
+  bool WaitForIdle(int msecs = -1);
 
  private:
   void RunPreviews();

@@ -1,9 +1,12 @@
 #include "shell/window_notices.h"
 
 #include <QMessageBox>
+#include <QSystemTrayIcon>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
+#include "platform/text.h"
 #include "shell/balloon.h"
 #include "shell/qt_text.h"
 
@@ -12,22 +15,53 @@ namespace {
 
 bool OnWindowThread(QObject* o) { return QThread::currentThread() == o->thread(); }
 
+// The fields of a tray notice hold 63 and 255 bytes of text.
+constexpr std::size_t kBalloonTitleBytes = 63;
+constexpr std::size_t kBalloonTextBytes = 255;
+
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Information: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+QSystemTrayIcon::MessageIcon TrayIcon(BalloonIcon icon) {
+  switch (icon) {
+    case BalloonIcon::Information: return QSystemTrayIcon::Information;
+    case BalloonIcon::Warning: return QSystemTrayIcon::Warning;
+    case BalloonIcon::Error: return QSystemTrayIcon::Critical;
+    default: return QSystemTrayIcon::NoIcon;
+  }
+}
+
 }  // namespace
 
 WindowNotices::WindowNotices(QWidget* window)
     : QObject(window), window_(window), balloon_(new Balloon(window)) {}
 
+void WindowNotices::SetTrayIcon(QSystemTrayIcon* tray) { tray_ = tray; }
+
 void WindowNotices::TrayBalloon(const std::string& title, const std::string& text,
                                 BalloonIcon icon) {
-  QString t = ToQ(title), x = ToQLines(text);
+  QString t = ToQ(CutToBytes(title, kBalloonTitleBytes));
+  QString x = ToQLines(CutToBytes(text, kBalloonTextBytes));
   QMetaObject::invokeMethod(this, [this, t, x, icon] {
-    balloon_->ShowNotice(t, x, static_cast<int>(icon), {}, {}, 10000);
+    if (tray_ && tray_->isVisible() && QSystemTrayIcon::supportsMessages())
+      tray_->showMessage(t, x, TrayIcon(icon), 10000);
+    else
+      balloon_->ShowNotice(t, x, static_cast<int>(icon), {}, {}, 10000);
   }, Qt::QueuedConnection);
 }
 
 void WindowNotices::HideTrayBalloon() {
   QMetaObject::invokeMethod(balloon_, &QWidget::hide, Qt::QueuedConnection);
 }
+
+TipsPopup* WindowNotices::EnsurePopup() { return popup_; }
 
 void WindowNotices::ShowTipsPopup(const std::string& title, const std::string& text,
                                   const std::string& link, std::function<void()> action) {
@@ -39,19 +73,12 @@ void WindowNotices::ShowTipsPopup(const std::string& title, const std::string& t
 
 MessageAnswer WindowNotices::ShowMessageBox(const std::string& text, MessageStyle style,
                                             const std::string& title) {
-  if (answerQuestions) return answerQuestions(title);
-  const QString t = ToQ(title), x = ToQLines(text);
-  auto ask = [this, t, x, style]() -> MessageAnswer {
+  auto ask = [this, text, style, title]() -> MessageAnswer {
+    if (answerQuestions) return answerQuestions(title, text);
     QMessageBox box(window_);
-    box.setWindowTitle(t);
-    box.setText(x);
-    switch (style.icon) {
-      case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
-      case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
-      case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-      case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
-      default: break;
-    }
+    box.setWindowTitle(ToQ(title));
+    box.setText(ToQLines(text));
+    box.setIcon(BoxIcon(style.icon));
     switch (style.buttons) {
       case MessageButtons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -63,8 +90,13 @@ MessageAnswer WindowNotices::ShowMessageBox(const std::string& text, MessageStyl
         box.setStandardButtons(QMessageBox::Ok);
         break;
     }
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    switch (box.exec()) {
+    // A window kept on top would hide the box: it steps down while the box is open.
+    QWindow* handle = window_ ? window_->windowHandle() : nullptr;
+    const bool lifted = handle && (handle->flags() & Qt::WindowStaysOnTopHint);
+    if (lifted) handle->setFlag(Qt::WindowStaysOnTopHint, false);
+    const int chosen = box.exec();
+    if (lifted && handle) handle->setFlag(Qt::WindowStaysOnTopHint, true);
+    switch (chosen) {
       case QMessageBox::Yes: return MessageAnswer::Yes;
       case QMessageBox::No: return MessageAnswer::No;
       case QMessageBox::Cancel: return MessageAnswer::Cancel;

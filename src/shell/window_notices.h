@@ -1,6 +1,7 @@
-// The core's notices shown by the window: balloons and tips in the window's corner, questions
-// as message boxes. Callable from any thread: workers' notices are queued to the window thread,
-// and a worker's question waits for the user's answer there.
+// The core's notices shown by the window: balloons at the tray icon (in the window's corner where
+// the desktop has no tray), tips in the animated popup, questions as message boxes. Callable from
+// any thread: workers' notices are queued to the window thread, and a worker's question waits
+// for the user's answer there.
 #pragma once
 
 #include <QObject>
@@ -8,11 +9,13 @@
 
 #include "core/notices.h"
 
+class QSystemTrayIcon;
 class QWidget;
 
 namespace velnor {
 
 class Balloon;
+class TipsPopup;
 
 class WindowNotices : public QObject, public Notices {
   Q_OBJECT
@@ -27,13 +30,20 @@ class WindowNotices : public QObject, public Notices {
   MessageAnswer ShowMessageBox(const std::string& text, MessageStyle style,
                                const std::string& title) override;
 
+  // Balloons go to this icon from now on, where the desktop shows its messages.
+  void SetTrayIcon(QSystemTrayIcon* tray);
   Balloon* balloon() const { return balloon_; }
-  // When set, questions are answered by it instead of a dialog (tests, unattended runs).
-  std::function<MessageAnswer(const std::string& title)> answerQuestions;
+  // The popup, made on first use.
+  TipsPopup* EnsurePopup();
+  // When set, questions are answered by it instead of a dialog (tests, unattended runs). It is
+  // called on the window thread, as the dialog would be.
+  std::function<MessageAnswer(const std::string& title, const std::string& text)> answerQuestions;
 
  private:
   QPointer<QWidget> window_;
   Balloon* balloon_;
+  TipsPopup* popup_ = nullptr;
+  QPointer<QSystemTrayIcon> tray_;
 };
 
 }  // namespace velnor

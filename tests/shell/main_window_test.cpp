@@ -43,9 +43,11 @@ class MainWindowTest : public ::testing::Test {
   void SetUp() override {
     qputenv("VELNOR_CONFIG_DIR", QByteArray::fromStdString(GbToUtf8(config.path())));
     window = std::make_unique<MainWindow>();
-    window->notices().answerQuestions = [](const std::string&) { return MessageAnswer::Ok; };
+    window->notices().answerQuestions = [](const std::string&, const std::string&) {
+      return MessageAnswer::Ok;
+    };
     window->resize(1000, 700);
-    window->show();
+    window->Start({});
     QApplication::processEvents();
   }
   void TearDown() override {
