@@ -32,6 +32,7 @@
 #include "shell/file_list_view.h"
 #include "shell/panel_binder.h"
 #include "shell/qt_text.h"
+#include "shell/site_links.h"
 #include "shell/task_panel.h"
 #include "shell/task_runner.h"
 #include "shell/window_notices.h"
@@ -476,6 +477,20 @@ void MainWindow::RunCommand(Command command, int data) {
       break;
     case Command::MenuStyle:
       ApplyMenuStyle(data);
+      break;
+    case Command::Feedback:
+      notices_->ShowTipsPopup(
+          "欢迎反馈信息",
+          "使用中遇到的任何问题、错误，或者对本软件的建议，都欢迎告诉我们！\r\n"
+          "请写明您的系统、所做的操作和看到的提示，我们会尽快答复。\r\n\r\n"
+          " >>> 点击进入发布页反馈",
+          FromQ(ReleasePageUrl()), {});
+      break;
+    case Command::Donors:
+      notices_->ShowTipsPopup("捐助者",
+                              "衷心感谢每一位捐助本软件开发的朋友！\r\n"
+                              "捐助者名单随每个新版本一同更新，愿意留名的朋友请在捐助时注明。",
+                              {}, {});
       break;
     case Command::Exit:
       close();
