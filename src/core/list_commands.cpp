@@ -1,0 +1,148 @@
+#include "core/list_commands.h"
+
+#include <algorithm>
+
+#include "platform/regex.h"
+#include "platform/text.h"
+#include "platform/wildcard.h"
+
+namespace velnor {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// -1, 0 or 1 in natural order, ignoring ASCII case; 0 only for texts equal in that order.
+int NaturalCompare(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (IsDigit(a[i]) && IsDigit(b[j])) {
+      std::size_t si = i, sj = j;
+      while (si < a.size() && a[si] == '0') ++si;
+      while (sj < b.size() && b[sj] == '0') ++sj;
+      std::size_t ei = si, ej = sj;
+      while (ei < a.size() && IsDigit(a[ei])) ++ei;
+      while (ej < b.size() && IsDigit(b[ej])) ++ej;
+      if (ei - si != ej - sj) return ei - si < ej - sj ? -1 : 1;
+      if (int c = a.substr(si, ei - si).compare(b.substr(sj, ej - sj)); c != 0) return c < 0 ? -1 : 1;
+      i = ei, j = ej;
+      continue;
+    }
+    // Multi-byte characters compare by their bytes, which orders GB2312 hanzi by pinyin.
+    const unsigned char x = static_cast<unsigned char>(Fold(a[i]));
+    const unsigned char y = static_cast<unsigned char>(Fold(b[j]));
+    if (x != y) return x < y ? -1 : 1;
+    ++i, ++j;
+  }
+  if (i < a.size()) return 1;
+  if (j < b.size()) return -1;
+  return 0;
+}
+
+}  // namespace
+
+std::string RowInformationText(const FileList& list, int choice) {
+  std::string out;
+  for (int r : list.SelectedRows()) {
+    const FileRow row = list.Row(r);
+    std::string line;
+    if (choice == kCopyAllData) {
+      for (const std::string& cell : row.cells) {
+        if (cell.empty()) continue;
+        if (!line.empty()) line += " - ";
+        line += cell;
+      }
+    } else if (choice == kCopyFullPath) {
+      line = row.cells[kColFolder] + row.cells[kColName];
+    } else if (choice >= 0 && choice < kColumnCount) {
+      line = row.cells[choice];
+    }
+    if (line.empty()) continue;
+    if (!out.empty()) out += "\r\n";
+    out += line;
+  }
+  return out;
+}
+
+bool NaturalLess(std::string_view a, std::string_view b) {
+  const int c = NaturalCompare(a, b);
+  return c != 0 ? c < 0 : a < b;
+}
+
+void SortByColumn(FileList& list, int column, bool ascending) {
+  if (column < 0 || column >= kColumnCount) return;
+  // Rows of equal text keep a fixed order by their full path and identity, so the two
+  // directions are exact reverses.
+  auto less = [column](const FileRow& x, const FileRow& y) {
+    const int c = NaturalCompare(x.cells[column], y.cells[column]);
+    if (c != 0) return c < 0;
+    if (x.cells[column] != y.cells[column]) return x.cells[column] < y.cells[column];
+    if (x.cells[kColFolder] != y.cells[kColFolder]) return x.cells[kColFolder] < y.cells[kColFolder];
+    if (x.cells[kColName] != y.cells[kColName]) return x.cells[kColName] < y.cells[kColName];
+    return x.id < y.id;
+  };
+  if (ascending)
+    list.SortRows(less);
+  else
+    list.SortRows([&less](const FileRow& x, const FileRow& y) { return less(y, x); });
+}
+
+std::array<bool, kColumnCount> ContentWideColumns(const FileList& list) {
+  std::array<bool, kColumnCount> wide{};
+  const int rows = list.RowCount();
+  for (int c = 0; c < kColumnCount; ++c) {
+    const std::size_t header = std::string_view(kColumnHeaders[c]).size();
+    for (int r = 0; r < rows && !wide[c]; ++r) wide[c] = list.Cell(r, c).size() > header;
+  }
+  return wide;
+}
+
+int FindListRow(Workspace& ws, const FindOptions& o, int lastFound) {
+  if (o.text.empty()) {
+    ws.notices.TrayBalloon("空", "查找源字符串不能为空", BalloonIcon::Warning);
+    return 0;
+  }
+  const int rows = ws.list.RowCount();
+  if (rows == 0) {
+    ws.notices.TrayBalloon("空", "当前列表框中没有项目", BalloonIcon::Warning);
+    return 0;
+  }
+  if (lastFound > rows || lastFound < 0) lastFound = 0;
+  WildcardMatcher wildcard;
+  RegexWrapper regex;
+  if (o.wildcard)
+    wildcard.Create(o.text, o.caseSensitive, o.fuzzy);
+  else if (o.regex)
+    regex.Create(o.text, !o.caseSensitive, true, true);
+  for (int r = lastFound; r < rows; ++r) {
+    std::string text;
+    if (o.allColumns) {
+      for (int c = 0; c < kColumnCount; ++c) text += ws.list.Cell(r, c);
+    } else {
+      text = ws.list.Cell(r, std::clamp(o.column, 0, kColumnCount - 1));
+    }
+    bool match;
+    if (o.wildcard) {
+      match = wildcard.Matches(text);
+    } else if (o.regex) {
+      match = regex.Execute(text) > 0 && (o.fuzzy || regex.MatchValue(1) == text);
+    } else if (o.fuzzy) {
+      match = FindText(text, o.text, 0, o.caseSensitive) != kNotFound;
+    } else {
+      match = text == o.text;
+    }
+    if (!match) continue;
+    ws.notices.ShowTipsPopup("找到项目",
+                             "于第 " + std::to_string(r + 1) + " 条找到匹配项目：\r\n\r\n" +
+                                 ws.list.Cell(r, kColName) +
+                                 "\r\n\r\n在不修改条件的情况下再次查找则定位下一条...",
+                             {}, {});
+    return r + 1;
+  }
+  ws.notices.TrayBalloon("找不到", "已经找不到啦\r\n若继续查找或修改查找字符\r\n将从头开始查找。",
+                         BalloonIcon::Warning);
+  return 0;
+}
+
+}  // namespace velnor

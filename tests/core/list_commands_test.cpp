@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "core/list_commands.h"
+#include "support/test_support.h"
+
+namespace velnor {
+namespace {
+
+// A row with its name, preview and size cells (the folder is the same for all).
+FileRow MakeRow(const std::string& name, const std::string& preview = {},
+                const std::string& size = {}) {
+  FileRow row;
+  row.cells[kColName] = name;
+  row.cells[kColPreview] = preview;
+  row.cells[kColSize] = size;
+  row.cells[kColFolder] = "/d/";
+  return row;
+}
+
+std::vector<std::string> Names(const FileList& list) {
+  std::vector<std::string> names;
+  for (int r = 0; r < list.RowCount(); ++r) names.push_back(list.Cell(r, kColName));
+  return names;
+}
+
+TEST(ListCommands, RowInformationOfHighlightedRows) {
+  FileList list;
+  list.AppendRow(MakeRow("甲.txt", "", "5 B"));
+  list.AppendRow(MakeRow("b.txt", "c.txt", ""));
+  list.AppendRow(MakeRow("skip.txt"));
+  EXPECT_EQ(RowInformationText(list, kCopyAllData), "");  // nothing highlighted
+  list.SetSelection({{0, 1}}, 0);
+  EXPECT_EQ(RowInformationText(list, kCopyAllData), "甲.txt - 5 B - /d/\r\nb.txt - c.txt - /d/");
+  EXPECT_EQ(RowInformationText(list, kCopyFullPath), "/d/甲.txt\r\n/d/b.txt");
+  // Rows whose cell is empty leave no empty line.
+  EXPECT_EQ(RowInformationText(list, kColSize), "5 B");
+}
+
+TEST(ListCommands, NaturalOrderAndExactReverse) {
+  FileList list;
+  for (const char* n : {"file10.txt", "File2.txt", "file2.txt", "b", "a", "文件1", "file1.txt"})
+    list.AppendRow(MakeRow(n));
+  SortByColumn(list, kColName, true);
+  const std::vector<std::string> up = Names(list);
+  EXPECT_EQ(up, (std::vector<std::string>{"a", "b", "file1.txt", "File2.txt", "file2.txt",
+                                          "file10.txt", "文件1"}));
+  SortByColumn(list, kColName, false);
+  std::vector<std::string> down = Names(list);
+  std::reverse(down.begin(), down.end());
+  EXPECT_EQ(down, up);
+  EXPECT_TRUE(NaturalLess("a9", "a10"));
+  EXPECT_FALSE(NaturalLess("a10", "a9"));
+  EXPECT_TRUE(NaturalLess("a01", "a1") != NaturalLess("a1", "a01"));
+}
+
+TEST(ListCommands, ContentWideColumnsCompareBytesWithTheHeader) {
+  FileList list;
+  list.AppendRow(MakeRow("a", "一二三四五", "12345678"));  // 10 bytes, 8 bytes vs headers of 8
+  const auto wide = ContentWideColumns(list);
+  EXPECT_FALSE(wide[kColName]);
+  EXPECT_TRUE(wide[kColPreview]);
+  EXPECT_FALSE(wide[kColSize]);
+  EXPECT_FALSE(wide[kColFolder]);
+}
+
+struct FindCase {
+  const char* label;
+  FindOptions options;
+  int lastFound;
+  int expected;  // 1-based row, 0 for none
+};
+
+TEST(ListCommands, FindModes) {
+  test::TestWorkspace t;
+  for (const char* n : {"Report.txt", "report.txt", "my report.txt", "照片 (1).jpg"})
+    t.ws.list.AppendRow(MakeRow(n));
+  auto opts = [](const char* text, bool fuzzy, bool caseSensitive) {
+    FindOptions o;
+    o.text = text;
+    o.fuzzy = fuzzy;
+    o.caseSensitive = caseSensitive;
+    return o;
+  };
+  FindOptions wild = opts("*(1).JPG", false, false);
+  wild.wildcard = true;
+  FindOptions regex = opts("rep.rt\\.txt", false, true);
+  regex.regex = true;
+  FindOptions regexFuzzy = regex;
+  regexFuzzy.fuzzy = true;
+  FindOptions all = opts("/d/my", true, false);
+  all.allColumns = true;
+  const FindCase cases[] = {
+      {"exact only", opts("report.txt", false, false), 0, 2},
+      {"exact ignores no case", opts("REPORT.TXT", false, false), 0, 0},
+      {"fuzzy without case", opts("REPORT", true, false), 0, 1},
+      {"fuzzy continues below", opts("REPORT", true, false), 1, 2},
+      {"fuzzy with case", opts("report", true, true), 0, 2},
+      {"wildcard", wild, 0, 4},
+      {"regex whole text", regex, 0, 2},
+      {"regex part", regexFuzzy, 2, 3},
+      {"all columns joined", all, 0, 0},
+  };
+  for (const FindCase& c : cases)
+    EXPECT_EQ(FindListRow(t.ws, c.options, c.lastFound), c.expected) << c.label;
+  // All columns are one text per row: a text across two cells of a row is found, one across
+  // two rows is not (the "all columns joined" case above).
+  FindOptions across = opts("txt/d", true, true);
+  across.allColumns = true;
+  EXPECT_EQ(FindListRow(t.ws, across, 0), 1);
+}
+
+TEST(ListCommands, FindTellsTheUser) {
+  test::TestWorkspace t;
+  FindOptions o;
+  o.text = "x";
+  EXPECT_EQ(FindListRow(t.ws, o, 0), 0);
+  EXPECT_TRUE(t.notices.Has("balloon", "空"));
+  t.ws.list.AppendRow(MakeRow("x"));
+  EXPECT_EQ(FindListRow(t.ws, o, 0), 1);
+  EXPECT_TRUE(t.notices.Has("popup", "找到项目"));
+  EXPECT_EQ(FindListRow(t.ws, o, 1), 0);
+  EXPECT_TRUE(t.notices.Has("balloon", "找不到"));
+  o.text.clear();
+  t.notices.Taken();
+  EXPECT_EQ(FindListRow(t.ws, o, 0), 0);
+  EXPECT_TRUE(t.notices.Has("balloon", "空"));
+}
+
+}  // namespace
+}  // namespace velnor
