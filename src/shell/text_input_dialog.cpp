@@ -80,7 +80,7 @@ class TextInputBox : public QPlainTextEdit {
   // Whether the box would still hold a whole number with `insert` in place of the selection.
   bool Accepts(const QString& insert) const {
     if (inputMode != TextInputDialog::kIntegerText) return true;
-    static const QRegularExpression whole(u"^-?[0-9]*$"_s);
+    static const QRegularExpression whole(QRegularExpression::anchoredPattern(u"-?[0-9]*"_s));
     const QTextCursor c = textCursor();
     const QString all = toPlainText();
     const QString after =

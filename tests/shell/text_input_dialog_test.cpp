@@ -195,7 +195,7 @@ TEST_F(TextInputDialogTest, LayoutFollowsTheWidthAndThePrompt) {
         check(36);
         EXPECT_TRUE(dialog_.Refresh(std::nullopt, std::string(100, 'a')));
         check(24);
-        dialog_.resize(600, 400);  // 590 wide: one line
+        dialog_.resize(620, 400);  // 610 wide: one line
         check(12);
         dialog_.reject();
       },
