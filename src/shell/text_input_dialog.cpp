@@ -377,7 +377,10 @@ void EditTextTypeList(Workspace& ws, const char* section, QWidget* parent) {
                    "请给出文本文件的类型，各类型（后缀）之间以半角逗号【,】分隔。", "指定文件类型",
                    TextInputDialog::kAnyText, true, parent))
     return;
-  if (!WriteIniValue(file, section, "文本类型", dialog.GetText()))
+  // One line per type reads naturally in the box, but a line break would end the settings
+  // file's line, so each one becomes a separator.
+  const QString types = ToQ(dialog.GetText()).replace(u"\r\n"_s, u","_s);
+  if (!WriteIniValue(file, section, "文本类型", FromQ(types)))
     ws.notices.TrayBalloon("指定文件类型", "文本类型未能写入设置文件！", BalloonIcon::Warning);
 }
 

@@ -336,7 +336,8 @@ TEST_F(FileTabs, TextTypesAreEditedInTheSettingsFile) {
     EXPECT_EQ(title, u"指定文件类型"_s);
     EXPECT_EQ(prompt, u"请给出文本文件的类型，各类型（后缀）之间以半角逗号【,】分隔。"_s);
     EXPECT_EQ(Ini(c.section, "文本类型"), "unset");
-    EXPECT_TRUE(WithDialog([&] { c.trigger(*this); }, Enter(u"txt,htm,html"_s)));
+    // A line break in the list becomes a separator.
+    EXPECT_TRUE(WithDialog([&] { c.trigger(*this); }, Enter(u"txt\nhtm,html"_s)));
     EXPECT_EQ(Ini(c.section, "文本类型"), "txt,htm,html");
     EXPECT_TRUE(WithDialog([&] { c.trigger(*this); },
                            [&](QDialog* d) {
