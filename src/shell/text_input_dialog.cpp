@@ -44,12 +44,21 @@ class TextInputBox : public QPlainTextEdit {
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
     if (mods == Qt::ControlModifier) {
       switch (event->key()) {
-        case Qt::Key_A: selectAll(); return;
-        case Qt::Key_S: onSave(); return;
-        case Qt::Key_O: onOpen(); return;
+        case Qt::Key_A:
+          selectAll();
+          return;
+        case Qt::Key_S:
+          onSave();
+          return;
+        case Qt::Key_O:
+          onOpen();
+          return;
         case Qt::Key_Return:
-        case Qt::Key_Enter: onConfirm(); return;
-        default: break;
+        case Qt::Key_Enter:
+          onConfirm();
+          return;
+        default:
+          break;
       }
     }
     QString typed = event->text();
@@ -83,8 +92,7 @@ class TextInputBox : public QPlainTextEdit {
     static const QRegularExpression whole(QRegularExpression::anchoredPattern(u"-?[0-9]*"_s));
     const QTextCursor c = textCursor();
     const QString all = toPlainText();
-    const QString after =
-        all.left(c.selectionStart()) + insert + all.mid(c.selectionEnd());
+    const QString after = all.left(c.selectionStart()) + insert + all.mid(c.selectionEnd());
     return whole.match(after).hasMatch();
   }
 };
@@ -96,11 +104,12 @@ const QString kNameTitle = u"选择文件名："_s;
 const QString kSaveTitle = u"另存编辑框中的文本数据到文件："_s;
 const QString kOperationTitle = u"选择操作方式"_s;
 const QString kOperationPrompt =
-    u"请选择操作方式(输入对应的数字即可)：\n0、覆盖被选文本或插入光标点；1、覆盖当前编辑框的所有数据；"
+    u"请选择操作方式(输入对应的数字即可)"
+    u"：\n0、覆盖被选文本或插入光标点；1、覆盖当前编辑框的所有数据；"
     u"2、在当前编辑框的尾部加入；3、复制到剪辑板"_s;
 
-constexpr int kMargin = 5;      // left and right of every row, and above the prompt
-constexpr int kGap = 7;         // between the prompt (or the top) and the edit box
+constexpr int kMargin = 5;  // left and right of every row, and above the prompt
+constexpr int kGap = 7;     // between the prompt (or the top) and the edit box
 constexpr int kStripHeight = 36;
 constexpr int kButtonHeight = 26;
 
@@ -155,8 +164,7 @@ TextInputDialog& TextInputDialog::Instance() {
   static QPointer<TextInputDialog> instance;
   if (!instance) {
     instance = new TextInputDialog;
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
-                     [] { delete instance.data(); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { delete instance.data(); });
   }
   return *instance;
 }
@@ -219,8 +227,8 @@ int TextInputDialog::PromptHeight(const std::string& prompt, int boxWidth) {
     const std::size_t end = prompt.find("\r\n", start);
     const std::size_t bytes = (end == std::string::npos ? prompt.size() : end) - start;
     const long long width = 6LL * static_cast<long long>(bytes);
-    lines += boxWidth > 0 && width > boxWidth ? static_cast<int>((width + boxWidth - 1) / boxWidth)
-                                              : 1;
+    lines +=
+        boxWidth > 0 && width > boxWidth ? static_cast<int>((width + boxWidth - 1) / boxWidth) : 1;
     if (end == std::string::npos) break;
     start = end + 2;
   }
@@ -326,9 +334,7 @@ bool TextInputDialog::Refresh(std::optional<std::string> text, std::optional<std
   return true;
 }
 
-TextInputDialog::Controls TextInputDialog::GetControls() {
-  return {*this, *edit_, *promptBox_};
-}
+TextInputDialog::Controls TextInputDialog::GetControls() { return {*this, *edit_, *promptBox_}; }
 
 void TextInputDialog::done(int result) {
   // Every way of closing ends here, the close box included.
@@ -354,10 +360,17 @@ void TextInputDialog::OpenFile() {
   QTextCursor cursor = edit_->textCursor();
   // Read as a number is read anywhere in the program: an answer that is none counts as 0.
   switch (ToInteger(FromQ(*answer))) {
-    case 0: break;  // over the selection, or at the caret
-    case 1: cursor.select(QTextCursor::Document); break;
-    case 2: cursor.movePosition(QTextCursor::End); break;
-    default: QGuiApplication::clipboard()->setText(text); return;
+    case 0:
+      break;  // over the selection, or at the caret
+    case 1:
+      cursor.select(QTextCursor::Document);
+      break;
+    case 2:
+      cursor.movePosition(QTextCursor::End);
+      break;
+    default:
+      QGuiApplication::clipboard()->setText(text);
+      return;
   }
   cursor.insertText(text);
   edit_->setTextCursor(cursor);

@@ -1,5 +1,7 @@
 // The text input dialog: how it closes and what it hands back, its keys and integer input, the
 // prompt's estimated height, and reading and saving files through replaced file questions.
+#include "shell/text_input_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,7 +17,6 @@
 #include <vector>
 
 #include "shell/qt_text.h"
-#include "shell/text_input_dialog.h"
 #include "support/test_support.h"
 
 namespace velnor {
@@ -75,10 +76,12 @@ TEST_F(TextInputDialogTest, OnlyConfirmingHandsBackTheText) {
     bool confirmed;
   };
   const Case cases[] = {
-      {"cancel button", [](TextInputDialog& d) { d.findChild<QPushButton*>(u"按钮取消"_s)->click(); },
-       false},
+      {"cancel button",
+       [](TextInputDialog& d) { d.findChild<QPushButton*>(u"按钮取消"_s)->click(); }, false},
       {"close box", [](TextInputDialog& d) { d.close(); }, false},
-      {"Escape", [](TextInputDialog& d) { QTest::keyClick(d.findChild<QPlainTextEdit*>(), Qt::Key_Escape); }, false},
+      {"Escape",
+       [](TextInputDialog& d) { QTest::keyClick(d.findChild<QPlainTextEdit*>(), Qt::Key_Escape); },
+       false},
       {"confirm button",
        [](TextInputDialog& d) { d.findChild<QPushButton*>(u"按钮确认"_s)->click(); }, true},
   };
@@ -248,12 +251,10 @@ TEST_F(TextInputDialogTest, ReadTextGoesWhereTheOperationSays) {
     bool clipboard;
   };
   const Case cases[] = {
-      {u"0"_s, u"01新\n行456"_s, false},   // over the selection
+      {u"0"_s, u"01新\n行456"_s, false},    // over the selection
       {u"abc"_s, u"01新\n行456"_s, false},  // not a number: as 0
-      {u"1"_s, u"新\n行"_s, false},
-      {u"2"_s, u"0123456新\n行"_s, false},
-      {u"3"_s, u"0123456"_s, true},
-      {u"7"_s, u"0123456"_s, true},
+      {u"1"_s, u"新\n行"_s, false},        {u"2"_s, u"0123456新\n行"_s, false},
+      {u"3"_s, u"0123456"_s, true},        {u"7"_s, u"0123456"_s, true},
       {std::nullopt, u"0123456"_s, false},  // cancelled
   };
   for (const Case& c : cases) {
@@ -332,15 +333,17 @@ TEST_F(TextInputDialogTest, SaveWritesTheBoxAndReports) {
 
 TEST_F(TextInputDialogTest, RefreshActsOnlyWhileOpen) {
   EXPECT_FALSE(dialog_.Refresh("text", "prompt", "title"));
-  EXPECT_TRUE(Run([&] {
-    EXPECT_TRUE(dialog_.Refresh("新的", std::nullopt, "标题"));
-    EXPECT_EQ(Box(), u"新的"_s);
-    EXPECT_EQ(dialog_.windowTitle(), u"标题"_s);
-    EXPECT_EQ(dialog_.findChild<QTextEdit*>(u"编辑框提示"_s)->toPlainText(), u"提示"_s);
-    EXPECT_FALSE(dialog_.Show("again"));  // one dialog at a time
-    EXPECT_EQ(Box(), u"新的"_s);
-    QTest::keyClick(Edit(), Qt::Key_Return, Qt::ControlModifier);
-  }, "旧的", "提示"));
+  EXPECT_TRUE(Run(
+      [&] {
+        EXPECT_TRUE(dialog_.Refresh("新的", std::nullopt, "标题"));
+        EXPECT_EQ(Box(), u"新的"_s);
+        EXPECT_EQ(dialog_.windowTitle(), u"标题"_s);
+        EXPECT_EQ(dialog_.findChild<QTextEdit*>(u"编辑框提示"_s)->toPlainText(), u"提示"_s);
+        EXPECT_FALSE(dialog_.Show("again"));  // one dialog at a time
+        EXPECT_EQ(Box(), u"新的"_s);
+        QTest::keyClick(Edit(), Qt::Key_Return, Qt::ControlModifier);
+      },
+      "旧的", "提示"));
   EXPECT_EQ(dialog_.GetText(), "新的");
   EXPECT_FALSE(dialog_.Refresh("text"));
   EXPECT_EQ(&dialog_.GetControls().edit, Edit());
@@ -356,8 +359,8 @@ TEST_F(TextInputDialogTest, ModelessWaitAndParentOnlyWhileOpen) {
     QTest::keyClicks(Edit(), u"z"_s);
     QTest::keyClick(Edit(), Qt::Key_Return, Qt::ControlModifier);
   });
-  EXPECT_TRUE(dialog_.Show("", std::nullopt, std::nullopt, TextInputDialog::kAnyText, true,
-                           &owner, false));
+  EXPECT_TRUE(
+      dialog_.Show("", std::nullopt, std::nullopt, TextInputDialog::kAnyText, true, &owner, false));
   EXPECT_EQ(dialog_.GetText(), "z");
   EXPECT_EQ(dialog_.parentWidget(), nullptr);
 }
