@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDateTime>
-#include <QInputDialog>
+#include <QTextEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,6 +21,7 @@
 #include "platform/ini.h"
 #include "shell/qt_text.h"
 #include "shell/tabs/panel_tabs.h"
+#include "shell/text_input_dialog.h"
 #include "support/test_support.h"
 
 namespace velnor {
@@ -62,19 +63,21 @@ class FileTabs : public ::testing::Test {
     return answered;
   }
 
-  // Answers an input dialog with `value` (text or number), or cancels it when `value` is null.
+  // Answers the text input dialog with `value`, or cancels it when `value` is null.
   static std::function<void(QDialog*)> Enter(const QString& value, QString* prompt = nullptr) {
     return [value, prompt](QDialog* d) {
-      auto* input = qobject_cast<QInputDialog*>(d);
+      auto* input = qobject_cast<TextInputDialog*>(d);
       if (!input) return d->reject();
-      if (prompt) *prompt = input->labelText();
+      if (prompt) *prompt = input->GetControls().prompt.toPlainText();
       if (value.isNull()) return input->reject();
-      if (input->inputMode() == QInputDialog::IntInput)
-        input->setIntValue(value.toInt());
-      else
-        input->setTextValue(value);
+      input->GetControls().edit.setPlainText(value);
       input->accept();
     };
+  }
+
+  // The text the dialog was opened with.
+  static QString Shown(QDialog* d) {
+    return qobject_cast<TextInputDialog*>(d)->GetControls().edit.toPlainText();
   }
 
   std::string Ini(const char* section, const char* key) {
@@ -322,19 +325,23 @@ TEST_F(FileTabs, TextTypesAreEditedInTheSettingsFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section);
     Build(c.build);
-    QString shown;
+    QString shown, title, prompt;
     EXPECT_TRUE(WithDialog([&] { c.trigger(*this); },
                            [&](QDialog* d) {
-                             shown = qobject_cast<QInputDialog*>(d)->textValue();
-                             Enter(QString())(d);
+                             shown = Shown(d);
+                             title = d->windowTitle();
+                             Enter(QString(), &prompt)(d);
                            }));
     EXPECT_EQ(shown, u"txt"_s);
+    EXPECT_EQ(title, u"指定文件类型"_s);
+    EXPECT_EQ(prompt, u"请给出文本文件的类型，各类型（后缀）之间以半角逗号【,】分隔。"_s);
     EXPECT_EQ(Ini(c.section, "文本类型"), "unset");
-    EXPECT_TRUE(WithDialog([&] { c.trigger(*this); }, Enter(u"txt,htm,html"_s)));
+    // A line break in the list becomes a separator.
+    EXPECT_TRUE(WithDialog([&] { c.trigger(*this); }, Enter(u"txt\nhtm,html"_s)));
     EXPECT_EQ(Ini(c.section, "文本类型"), "txt,htm,html");
     EXPECT_TRUE(WithDialog([&] { c.trigger(*this); },
                            [&](QDialog* d) {
-                             shown = qobject_cast<QInputDialog*>(d)->textValue();
+                             shown = Shown(d);
                              Enter(u"log"_s)(d);
                            }));
     EXPECT_EQ(shown, u"txt,htm,html"_s);
@@ -388,8 +395,9 @@ TEST_F(FileTabs, PositionItemsAskForTheNumberTheyCarry) {
   EXPECT_TRUE(pick(5, u"9"_s, &prompt));
   EXPECT_TRUE(prompt.endsWith(u"\n\n请输入字符位置："_s));
   EXPECT_TRUE(pick(5, QString()));  // cancelled: keeps 9
+  EXPECT_TRUE(pick(3, u"0012"_s));
 
-  const QString expected[] = {u"3"_s, QString(), u"7"_s, u"9"_s};  // item 3 was never picked
+  const QString expected[] = {u"3"_s, u"12"_s, u"7"_s, u"9"_s};
   for (int item = 2; item <= 5; ++item) {
     auto* value = Get<QLineEdit>(u"组合框文本追加位置_项值"_s + QString::number(item));
     EXPECT_FALSE(value->isVisibleTo(box_.get()));
@@ -405,9 +413,8 @@ TEST_F(FileTabs, AppendedTextIsEditedWithLineEndsAndEmptyingGreysIt) {
   QString shown;
   EXPECT_TRUE(WithDialog([&] { edit->click(); },
                          [&](QDialog* d) {
-                           auto* input = qobject_cast<QInputDialog*>(d);
-                           EXPECT_EQ(input->windowTitle(), u"编辑"_s);
-                           shown = input->textValue();
+                           EXPECT_EQ(d->windowTitle(), u"编辑"_s);
+                           shown = Shown(d);
                            Enter(u"x\ny"_s)(d);
                          }));
   EXPECT_EQ(shown, u"a\nb"_s);

@@ -1,13 +1,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <climits>
 
-#include "platform/ini.h"
+#include "platform/text.h"
+#include "rules/append_text_rule.h"
 #include "shell/qt_text.h"
 #include "shell/tabs/panel_tabs.h"
+#include "shell/text_input_dialog.h"
 
 namespace velnor {
 
@@ -15,53 +15,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Input { Line, Lines, Integer };
-
-// Asks for a text (or a whole number) in a modal dialog that starts with `text`; false when
-// cancelled, and `text` is then left alone.
-bool AskText(QWidget* parent, const QString& title, const QString& prompt, Input input,
-             QString& text) {
-  QInputDialog dialog(parent);
-  dialog.setWindowTitle(title);
-  dialog.setLabelText(prompt);
-  if (input == Input::Integer) {
-    dialog.setInputMode(QInputDialog::IntInput);
-    dialog.setIntRange(0, INT_MAX);
-    dialog.setIntValue(text.toInt());
-  } else {
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setOption(QInputDialog::UsePlainTextEditForTextInput, input == Input::Lines);
-    dialog.setTextValue(text);
-  }
-  if (dialog.exec() != QDialog::Accepted) return false;
-  text = input == Input::Integer ? QString::number(dialog.intValue()) : dialog.textValue();
-  return true;
-}
-
-// The extensions that count as text files live in the settings file, not in the panel.
-void EditTextTypes(QWidget* parent, Workspace& ws) {
-  const std::string file = SettingsFilePath(ws.configFolder);
-  QString types = ToQ(ReadIniValue(file, "追加文本", "文本类型", "txt"));
-  if (!AskText(parent, u"指定文件类型"_s,
-               u"请给出文本文件的类型，各类型（后缀）之间以半角逗号【,】分隔。"_s, Input::Line,
-               types))
-    return;
-  if (!WriteIniValue(file, "追加文本", "文本类型", FromQ(types)))
-    ws.notices.TrayBalloon("指定文件类型", "文本类型未能写入设置文件！", BalloonIcon::Warning);
-}
-
 // Items 2 to 5 of the position box carry a number (a line, or a byte or character position),
 // asked for whenever the user picks one of them.
 void AskItemValue(QWidget* parent, int item, const QPlainTextEdit* bytesAndChars,
                   QLineEdit* value) {
-  QString prompt = u"请输入行号："_s;
-  if (item >= 4) {
-    prompt = bytesAndChars->toPlainText();
-    prompt.replace(u"\r\n"_s, u"\n"_s);
-    prompt += u"\n\n请输入"_s + (item == 4 ? u"字节"_s : u"字符"_s) + u"位置："_s;
-  }
-  QString number = value->text();
-  if (AskText(parent, u"输入"_s, prompt, Input::Integer, number)) value->setText(number);
+  TextInputDialog& dialog = TextInputDialog::Instance();
+  if (dialog.Show(FromQ(value->text()),
+                  AppendItemPrompt(item, FromQLines(bytesAndChars->toPlainText())), std::nullopt,
+                  TextInputDialog::kIntegerText, true, parent))
+    value->setText(QString::number(ToInteger(dialog.GetText())));
 }
 
 }  // namespace
@@ -91,8 +53,9 @@ QGroupBox* BuildAppendTextTab(TabContext& ctx) {
 
   QCheckBox* empty = b.Check(u"选择框清空内容", u"清空内容"_s);
   grid->addWidget(empty, 1, 0);
+  // Asked in a window of its own, not over the main window.
   QLabel* types =
-      b.Link(u"文本文件"_s, [&ws = ctx.ws, box = b.box()] { EditTextTypes(box->window(), ws); });
+      b.Link(u"文本文件"_s, [&ws = ctx.ws] { EditTextTypeList(ws, "追加文本", nullptr); });
   Name(types, u"超级链接框追加文本");
   types->setToolTip(u"指定文本文件的类型（后缀）"_s);
   grid->addWidget(types, 1, 1);
@@ -119,13 +82,10 @@ QGroupBox* BuildAppendTextTab(TabContext& ctx) {
                    });
   // The one-line box keeps the text's line breaks as CR LF, the file's line ends.
   QObject::connect(editText, &QPushButton::clicked, text, [text] {
-    QString x = text->text();
-    x.replace(u"\r\n"_s, u"\n"_s);
-    if (!AskText(text->window(), u"编辑"_s, u"请输入将要于文本文件中特定位置追加的文本："_s,
-                 Input::Lines, x))
-      return;
-    x.replace(u"\n"_s, u"\r\n"_s);
-    text->setText(x);
+    TextInputDialog& dialog = TextInputDialog::Instance();
+    if (dialog.Show(FromQ(text->text()), "请输入将要于文本文件中特定位置追加的文本：", "编辑",
+                    TextInputDialog::kAnyText, true, text->window()))
+      text->setText(ToQ(dialog.GetText()));
   });
 
   // Emptying a file writes no text, so the position and the text are greyed meanwhile.

@@ -1,31 +1,12 @@
 #include <QGridLayout>
-#include <QInputDialog>
 #include <QPushButton>
 
-#include "platform/ini.h"
-#include "shell/qt_text.h"
 #include "shell/tabs/panel_tabs.h"
+#include "shell/text_input_dialog.h"
 
 namespace velnor {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The extensions that count as text files live in the settings file, not in the panel: the
-// rule reads them for every row, so a change here counts from the next row on.
-void EditTextTypes(QWidget* parent, Workspace& ws) {
-  const std::string file = SettingsFilePath(ws.configFolder);
-  bool ok = false;
-  const QString types = QInputDialog::getText(
-      parent, u"指定文件类型"_s, u"请给出文本文件的类型，各类型（后缀）之间以半角逗号【,】分隔。"_s,
-      QLineEdit::Normal, ToQ(ReadIniValue(file, "内容更名", "文本类型", "txt")), &ok);
-  if (!ok) return;
-  if (!WriteIniValue(file, "内容更名", "文本类型", FromQ(types)))
-    ws.notices.TrayBalloon("指定文件类型", "文本类型未能写入设置文件！", BalloonIcon::Warning);
-}
-
-}  // namespace
 
 QGroupBox* BuildContentTab(TabContext& ctx) {
   TabBuilder b(u"分组框内容", u"内容"_s);
@@ -43,7 +24,7 @@ QGroupBox* BuildContentTab(TabContext& ctx) {
   auto* types = new QPushButton(u"指定文本文件类型..."_s, b.box());
   Name(types, u"按钮指定文本文件类型");
   QObject::connect(types, &QPushButton::clicked, types,
-                   [types, &ws = ctx.ws] { EditTextTypes(types->window(), ws); });
+                   [types, &ws = ctx.ws] { EditTextTypeList(ws, "内容更名", types->window()); });
   grid->addWidget(types, 2, 0, Qt::AlignLeft);
   grid->setColumnStretch(4, 1);
   grid->setRowStretch(3, 1);
