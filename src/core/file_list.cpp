@@ -421,4 +421,12 @@ int FileList::RebaseFolder(std::string_view oldFolder, std::string_view newFolde
   return changed;
 }
 
+std::array<std::size_t, kColumnCount> FileList::LongestCells() const {
+  std::array<std::size_t, kColumnCount> longest{};
+  std::lock_guard lock(mutex_);
+  for (const FileRow& row : rows_)
+    for (int c = 0; c < kColumnCount; ++c) longest[c] = std::max(longest[c], row.cells[c].size());
+  return longest;
+}
+
 }  // namespace velnor

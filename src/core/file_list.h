@@ -140,6 +140,8 @@ class FileList {
   // with `oldFolder` (a folder path ending with the separator) gets `newFolder` in its place.
   // Returns the number of rows changed.
   int RebaseFolder(std::string_view oldFolder, std::string_view newFolder);
+  // The byte length of the longest text of each column.
+  std::array<std::size_t, kColumnCount> LongestCells() const;
 
  private:
   int IconFor(const std::string& path, bool isFolder);

@@ -90,11 +90,9 @@ void SortByColumn(FileList& list, int column, bool ascending) {
 
 std::array<bool, kColumnCount> ContentWideColumns(const FileList& list) {
   std::array<bool, kColumnCount> wide{};
-  const int rows = list.RowCount();
-  for (int c = 0; c < kColumnCount; ++c) {
-    const std::size_t header = std::string_view(kColumnHeaders[c]).size();
-    for (int r = 0; r < rows && !wide[c]; ++r) wide[c] = list.Cell(r, c).size() > header;
-  }
+  const auto longest = list.LongestCells();
+  for (int c = 0; c < kColumnCount; ++c)
+    wide[c] = longest[c] > std::string_view(kColumnHeaders[c]).size();
   return wide;
 }
 

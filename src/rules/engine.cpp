@@ -9,12 +9,8 @@
 
 namespace velnor {
 
-namespace {
-
-// The failure line of a result that cannot be a new name in the row's own folder, or empty when
-// it can be one. Every rule but the path tab (which moves files itself) makes one name, and
-// text from a file, a tag or a typed box must not move the file elsewhere or put line breaks
-// into its name.
+// Every rule but the path tab (which moves files itself) makes one name, and text from a file, a
+// tag or a typed box must not move the file elsewhere or put line breaks into its name.
 std::string BadNameLine(const std::string& oldName, const std::string& newName) {
   // GB18030 uses these bytes for nothing but the characters themselves, so a byte scan holds.
   for (char c : newName) {
@@ -28,8 +24,6 @@ std::string BadNameLine(const std::string& oldName, const std::string& newName) 
   if (why.empty()) return {};
   return "【" + oldName + "】更改到【" + newName + "】（" + why + "）";
 }
-
-}  // namespace
 
 int ProcessRow(Workspace& ws, TaskState& counters, RunMode mode, int tab, int row,
                TabRule& rule) {

@@ -6,6 +6,10 @@
 
 namespace velnor {
 
+// The failure line of a result that cannot be a new name in the row's own folder (a control
+// character, a "/", "." or ".."), or empty when it can be one.
+std::string BadNameLine(const std::string& oldName, const std::string& newName);
+
 // Processes one row with the run's rule; 1 when handled, 0 when a file operation failed. In
 // execute mode a result that holds a control character or a "/", or is "." or "..", fails the
 // row with its reason and touches no file.

@@ -66,22 +66,36 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
 }
 
 bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (!index.isValid() || index.column() != kColName || role != Qt::CheckStateRole) return false;
+  if (!index.isValid() || index.column() != kColName) return false;
+  if (role == Qt::EditRole) {
+    // The cell changes only when the file was renamed, through the list's own change.
+    emit nameEdited(index.row(), value.toString());
+    return true;
+  }
+  if (role != Qt::CheckStateRole) return false;
   list_.SetTicked(index.row(), value.toInt() == Qt::Checked);
   return true;
 }
 
 Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags f = QAbstractTableModel::flags(index) | Qt::ItemIsDropEnabled;
-  if (index.isValid() && index.column() == kColName) f |= Qt::ItemIsUserCheckable;
+  if (index.isValid() && index.column() == kColName) f |= Qt::ItemIsUserCheckable | Qt::ItemIsEditable;
   return f;
+}
+
+void FileListModel::SetSortMarker(int column, const QString& marker) {
+  sortColumn_ = column;
+  sortMarker_ = marker;
+  emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
 }
 
 QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
       section >= kColumnCount)
     return QAbstractTableModel::headerData(section, orientation, role);
-  return ToQ(kColumnHeaders[section]);
+  QString caption = ToQ(kColumnHeaders[section]);
+  if (section == sortColumn_) caption += sortMarker_;
+  return caption;
 }
 
 Qt::DropActions FileListModel::supportedDropActions() const {

@@ -29,6 +29,12 @@ class FileListModel : public QAbstractTableModel {
   QStringList mimeTypes() const override;
 
   FileList& list() { return list_; }
+  // The sort marker ("↑" or "↓") after one header; the others show their plain captions.
+  void SetSortMarker(int column, const QString& marker);
+
+ signals:
+  // The user typed a new name into a name cell; the window renames the file.
+  void nameEdited(int row, const QString& name);
 
  public slots:
   // Takes the list's changes and tells the views; runs on the window thread.
@@ -38,7 +44,9 @@ class FileListModel : public QAbstractTableModel {
   QIcon IconAt(int index) const;
 
   FileList& list_;
-  int rows_ = 0;  // the rows the views know of; the list may be ahead until the next Sync
+  int rows_ = 0;
+  int sortColumn_ = -1;
+  QString sortMarker_;  // the rows the views know of; the list may be ahead until the next Sync
   mutable std::vector<QIcon> icons_;
 };
 

@@ -21,7 +21,8 @@ FileListView::FileListView(FileListModel* model, QWidget* parent)
   setShowGrid(false);
   setWordWrap(false);
   setAlternatingRowColors(true);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // A name is renamed in place with F2 or a click on the highlighted name.
+  setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   setAcceptDrops(true);
   setDropIndicatorShown(false);
   setDragDropMode(QAbstractItemView::DropOnly);
@@ -40,6 +41,51 @@ FileListView::FileListView(FileListModel* model, QWidget* parent)
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { SyncSelection(); });
   connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit openRequested(); });
+  connect(model_, &QAbstractItemModel::modelReset, this, &FileListView::RestoreSelection);
+  horizontalHeader()->setSectionsClickable(true);
+  horizontalHeader()->setSortIndicatorShown(false);
+}
+
+void FileListView::ShowColumn(int column, bool show) {
+  if (column < 0 || column >= static_cast<int>(savedColumnWidths_.size())) return;
+  if (show == !isColumnHidden(column)) return;
+  if (show) {
+    setColumnHidden(column, false);
+    if (savedColumnWidths_[column] > 0) setColumnWidth(column, savedColumnWidths_[column]);
+  } else {
+    savedColumnWidths_[column] = columnWidth(column);
+    setColumnHidden(column, true);
+  }
+}
+
+void FileListView::HighlightRow(int row) {
+  const QModelIndex index = model_->index(row, 0);
+  if (!index.isValid()) return;
+  selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  scrollTo(index);
+}
+
+void FileListView::RestoreSelection() {
+  const FileList& list = model_->list();
+  QItemSelection selection;
+  int first = -1, last = -1;
+  auto flush = [&] {
+    if (first >= 0)
+      selection.select(model_->index(first, 0), model_->index(last, model_->columnCount() - 1));
+  };
+  for (int r : list.SelectedRows()) {
+    if (first >= 0 && r == last + 1) {
+      last = r;
+      continue;
+    }
+    flush();
+    first = last = r;
+  }
+  flush();
+  const int current = list.CurrentRow();
+  if (!selection.isEmpty()) selectionModel()->select(selection, QItemSelectionModel::Select);
+  if (current >= 0 && current < model_->rowCount())
+    selectionModel()->setCurrentIndex(model_->index(current, 0), QItemSelectionModel::NoUpdate);
 }
 
 void FileListView::SyncSelection() {

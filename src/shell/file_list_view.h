@@ -4,6 +4,7 @@
 
 #include <QTableView>
 
+#include <array>
 #include <vector>
 
 #include <string>
@@ -17,6 +18,12 @@ class FileListView : public QTableView {
 
  public:
   FileListView(FileListModel* model, QWidget* parent);
+
+  // Shows or hides a column; a hidden column's width is kept for its next showing, so hiding it
+  // twice loses nothing.
+  void ShowColumn(int column, bool show);
+  // Highlights one more row (keeping the others) and scrolls to it.
+  void HighlightRow(int row);
 
  signals:
   // Local paths of one drop, in the order the file manager gave them.
@@ -32,7 +39,10 @@ class FileListView : public QTableView {
 
  private:
   void SyncSelection();
+  // After a reset (a sort) the highlight comes back from the rows, which carried it along.
+  void RestoreSelection();
   FileListModel* model_;
+  std::array<int, 9> savedColumnWidths_{};
 };
 
 }  // namespace velnor

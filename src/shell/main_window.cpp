@@ -19,6 +19,7 @@
 #include <QToolBar>
 
 #include "core/file_operations.h"
+#include "core/list_commands.h"
 #include "input/drop.h"
 #include "input/fill_list.h"
 #include "platform/fs.h"
@@ -30,6 +31,7 @@
 #include "shell/directory_tree.h"
 #include "shell/file_list_model.h"
 #include "shell/file_list_view.h"
+#include "shell/find_window.h"
 #include "shell/panel_binder.h"
 #include "shell/qt_text.h"
 #include "shell/site_links.h"
@@ -188,6 +190,8 @@ void MainWindow::BuildWidgets() {
 
   model_ = new FileListModel(ws_->list, this);
   view_ = new FileListView(model_, area_);
+  connect(model_, &FileListModel::nameEdited, this, &MainWindow::RenameInPlace);
+  connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, &MainWindow::SortByColumn);
   connect(view_, &FileListView::pathsDropped, this, &MainWindow::DropPaths);
   connect(view_, &FileListView::openRequested, this, [this] { StartFileOperation(FileOperationKind::Open); });
   connect(view_, &FileListView::deleteRequested, this,
@@ -255,15 +259,76 @@ void MainWindow::ApplyMenuStyle(int style) {
 
 void MainWindow::ApplyColumns() {
   const ColumnsShown shown = ws_->panel.Columns();
-  for (int c = 1; c < kColumnCount; ++c) view_->setColumnHidden(c, !shown[c]);
+  for (int c = 1; c < kColumnCount; ++c) view_->ShowColumn(c, shown[c]);
 }
 
 void MainWindow::FitColumns() {
-  if (ws_->list.RowCount() == 0) return;
+  if (ws_->list.RowCount() == 0 || !ws_->panel.Flag("自动调节")) return;
   ApplyColumns();
   const ColumnsShown shown = ws_->panel.Columns();
-  for (int c = 0; c < kColumnCount; ++c)
-    if (shown[c]) view_->resizeColumnToContents(c);
+  const auto wide = ContentWideColumns(ws_->list);
+  QHeaderView* header = view_->horizontalHeader();
+  for (int c = 0; c < kColumnCount; ++c) {
+    if (!shown[c]) continue;
+    if (wide[c])
+      view_->resizeColumnToContents(c);
+    else
+      view_->setColumnWidth(c, header->sectionSizeHint(c));
+  }
+}
+
+void MainWindow::SortByColumn(int column) {
+  if (ws_->list.RowCount() == 0 || column < 0 || column >= kColumnCount) return;
+  model_->SetSortMarker(column, sortDirection_ ? QStringLiteral("↑") : QStringLiteral("↓"));
+  sortDirection_ = !sortDirection_;
+  velnor::SortByColumn(ws_->list, column, sortDirection_);
+  model_->Sync();
+  FitColumns();
+}
+
+FindWindow* MainWindow::findWindow() {
+  if (!find_) {
+    find_ = new FindWindow(this);
+    connect(find_, &FindWindow::findRequested, this, &MainWindow::Find);
+  }
+  return find_;
+}
+
+void MainWindow::Find() {
+  FindWindow* w = findWindow();
+  runner_->Start([this, ws = ws_.get(), options = w->Options(), last = w->lastFoundRow()] {
+    const int found = FindListRow(*ws, options, last);
+    OnWindow(this, [this, found] {
+      find_->SetLastFoundRow(found);
+      if (found > 0) view_->HighlightRow(found - 1);
+    });
+  });
+}
+
+void MainWindow::FindNext() {
+  FindWindow* w = findWindow();
+  if (w->lastFoundRow() == 0 || w->Options().text.empty())
+    w->setVisible(!w->isVisible());
+  else
+    Find();
+}
+
+void MainWindow::RenameInPlace(int row, const QString& name) {
+  const FileRow old = ws_->list.Row(row);
+  const std::string newName = FromQ(name);
+  if (newName.empty() || newName == old.cells[kColName] || ws_->task.IsBusy(*notices_)) return;
+  std::string failure = BadNameLine(old.cells[kColName], newName);
+  std::string why;
+  if (failure.empty() && !RenameRowFile(*ws_, old, newName, &why))
+    failure = "【" + old.cells[kColName] + "】更改到【" + newName + "】（" + why + "）";
+  if (!failure.empty()) notices_->TrayBalloon("更名失败", failure, BalloonIcon::Warning);
+}
+
+void MainWindow::CopyRowInformation(int choice) {
+  runner_->Start([this, ws = ws_.get(), choice] {
+    QString text = ToQLines(RowInformationText(ws->list, choice));
+    OnWindow(this, [text] { QApplication::clipboard()->setText(text); });
+  });
 }
 
 void MainWindow::ToggleInstantPreview() {
@@ -397,9 +462,12 @@ void MainWindow::StartFileOperation(FileOperationKind kind) {
     }, Qt::BlockingQueuedConnection);
     return FromQ(chosen);
   };
-  runner_->Start([ws = ws_.get(), kind, dialogs] {
-    DesktopShell shell(SystemDesktopCalls());
+  // The list keeps still while its files are worked on.
+  view_->setEnabled(false);
+  runner_->Start([this, ws = ws_.get(), kind, dialogs, calls = desktop_] {
+    DesktopShell shell(calls);
     RunFileOperation(*ws, kind, dialogs, shell);
+    OnWindow(this, [this] { view_->setEnabled(true); });
   });
 }
 
@@ -464,6 +532,15 @@ void MainWindow::RunCommand(Command command, int data) {
     }
     case Command::FitColumnsNow:
       FitColumns();
+      break;
+    case Command::CopyInfo:
+      CopyRowInformation(data);
+      break;
+    case Command::FindWindow:
+      findWindow()->setVisible(!findWindow()->isVisible());
+      break;
+    case Command::FindNext:
+      FindNext();
       break;
     case Command::SpecialFolder: {
       std::vector<QString> folders = SpecialFolderPaths();

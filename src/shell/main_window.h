@@ -26,6 +26,7 @@ class ControlStrip;
 class DirectoryTree;
 class FileListModel;
 class FileListView;
+class FindWindow;
 class PanelBinder;
 class TaskPanel;
 class TaskRunner;
@@ -63,7 +64,17 @@ class MainWindow : public QMainWindow {
   void SplitterMoved(int x);
   void LayoutMainWindow();
   void ToggleInstantPreview();
+  // Fits the shown columns to their content or header, while "自动调节" is marked.
   void FitColumns();
+  // A header click: the rows ordered by that column, the direction flipping at every click.
+  void SortByColumn(int column);
+  // "查找" of the find window, and find next (which opens the window when nothing was found).
+  void Find();
+  void FindNext();
+  FindWindow* findWindow();
+  // The desktop's handlers for opening and showing files (tests put in recorders).
+  void SetDesktopCalls(DesktopCalls calls) { desktop_ = std::move(calls); }
+  void RenameInPlace(int row, const QString& name);
   // Colours the menus with scheme 1 to 6 (others: 1), marks its item and keeps it.
   void ApplyMenuStyle(int style);
   int menuStyle() const { return menuStyle_; }
@@ -109,6 +120,9 @@ class MainWindow : public QMainWindow {
   QSystemTrayIcon* tray_ = nullptr;
   int menuStyle_ = 1;
   bool exitConfirmed_ = false;
+  bool sortDirection_ = false;
+  FindWindow* find_ = nullptr;
+  DesktopCalls desktop_ = SystemDesktopCalls();
 
   int treeWidth_ = 220;
   bool showingPanel_ = false;
