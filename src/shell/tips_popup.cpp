@@ -43,21 +43,9 @@ qint64 GbBytesCrLf(const QString& text) {
   return GbBytes(text) + Unified(text).count(QLatin1Char('\n'));
 }
 
-// The font the measure assumes: half-width Latin of 6 pixels, full-width CJK of 12.
-QFont MeasuredFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("WenQuanYi Micro Hei Mono"), QStringLiteral("Noto Sans Mono CJK SC"),
-                    QStringLiteral("Sarasa Mono SC"), QStringLiteral("monospace")});
-  font.setStyleHint(QFont::Monospace);
-  for (int pixels = 12; pixels >= 9; --pixels) {
-    font.setPixelSize(pixels);
-    if (QFontMetrics(font).horizontalAdvance(QLatin1Char('M')) <= kPixelsPerByte) break;
-  }
-  return font;
-}
-
-// The text label paints its lines itself, at the measure's fixed pitch, so what was measured is
-// what fits; a text cut to fit ends its last line with an ellipsis.
+// The text label paints its own lines: the popup is sized by a byte measure, not by a font, so
+// the label picks the largest font (12 pixels down to 9) whose wrapped lines fit the measured
+// box, and spaces the lines as far as the box allows. A text cut to fit ends with an ellipsis.
 class PopupText : public QLabel {
  public:
   using QLabel::QLabel;
@@ -65,31 +53,40 @@ class PopupText : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    const int fit = std::max(1, height() / kLineHeight);
-    QStringList lines = Lines(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    if (lines.size() > fit) {
-      QStringList dense = Lines(QTextOption::WrapAnywhere);
-      if (dense.size() < lines.size()) lines = dense;
+    if (text().isEmpty() || width() <= 0) return;
+    const int rows = std::max(1, height() / kLineHeight);
+    QFont font = this->font();
+    QStringList lines;
+    int pitch = kLineHeight;
+    for (int pixels = 12; pixels >= 9; --pixels) {
+      font.setPixelSize(pixels);
+      lines = Lines(font, QTextOption::WrapAtWordBoundaryOrAnywhere);
+      if (lines.size() > rows) lines = Lines(font, QTextOption::WrapAnywhere);
+      const int natural = QFontMetrics(font).height();
+      pitch = std::max(kLineHeight, std::min<int>(natural, height() / std::max<int>(1, lines.size())));
+      // Lines that fit, and rows tall enough that descenders do not run into the next line.
+      if (lines.size() <= rows && natural <= pitch + 1) break;
     }
-    QPainter painter(this);
-    painter.setFont(font());
-    painter.setPen(color);
-    const QFontMetrics metrics(font());
-    const int baseline = (kLineHeight + metrics.ascent() - metrics.descent()) / 2;
+    const QFontMetrics metrics(font);
+    const int shown = std::min<int>(rows, lines.size());
+    const int baseline = pitch - metrics.descent();
     const QString ellipsis(QChar(0x2026));
-    for (int i = 0; i < std::min<int>(fit, lines.size()); ++i) {
+    QPainter painter(this);
+    painter.setFont(font);
+    painter.setPen(color);
+    for (int i = 0; i < shown; ++i) {
       QString line = lines[i];
-      if (i == fit - 1 && lines.size() > fit) {
+      if (i == shown - 1 && lines.size() > shown) {
         line = metrics.horizontalAdvance(line + ellipsis) <= width()
                    ? line + ellipsis
                    : metrics.elidedText(line + ellipsis + ellipsis, Qt::ElideRight, width());
       }
-      painter.drawText(QPointF(0, i * kLineHeight + baseline), line);
+      painter.drawText(QPointF(0, i * pitch + baseline), line);
     }
   }
 
  private:
-  QStringList Lines(QTextOption::WrapMode mode) const {
+  QStringList Lines(const QFont& font, QTextOption::WrapMode mode) const {
     QStringList lines;
     QTextOption option;
     option.setWrapMode(mode);
@@ -98,7 +95,7 @@ class PopupText : public QLabel {
         lines << QString();
         continue;
       }
-      QTextLayout layout(paragraph, font());
+      QTextLayout layout(paragraph, font);
       layout.setTextOption(option);
       layout.beginLayout();
       for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -185,8 +182,8 @@ TipsPopup::TipsPopup(QWidget* parent)
   close_->setAttribute(Qt::WA_Hover);
   close_->setCursor(Qt::PointingHandCursor);
   close_->setToolTip(QStringLiteral("关闭"));
-  text_->setFont(MeasuredFont());
   text_->setTextFormat(Qt::PlainText);
+  text_->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
   text_->raise();
   for (QLabel* label : {title_, close_, background_, text_}) {
     label->setFocusPolicy(Qt::NoFocus);
