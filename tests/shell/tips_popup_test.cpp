@@ -226,6 +226,24 @@ TEST_F(TipsPopupTest, ClickingTheTextEmitsRunsTheActionOpensTheLinkAndHides) {
   }
 }
 
+TEST_F(TipsPopupTest, APopupShownByTheClickActionIsNotHiddenByTheClick) {
+  popup->SetTimeScale(0, 0.5);
+  ShowAndWait(QStringLiteral("提示"), Bytes(20), {}, [this] {
+    popup->Show(QStringLiteral("详情"), Bytes(300));
+  });
+  QTest::mouseClick(Label(u"标签文本"), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return !popup->animating(); }));
+  QTest::qWait(120);  // past the click's hide delay of 50 ms
+  EXPECT_TRUE(popup->isVisible());
+  EXPECT_EQ(popup->title(), QStringLiteral("详情"));
+}
+
+TEST_F(TipsPopupTest, FollowsTheWindowsCornerWhenTheWindowIsResized) {
+  ShowAndWait(QStringLiteral("提示"), Bytes(20));
+  parent->resize(800, 500);
+  EXPECT_EQ(popup->geometry(), QRect(800 - 140, 500 - 30 - 62, 140, 62));
+}
+
 TEST_F(TipsPopupTest, ATextWithoutLinkOrActionIgnoresClicksAndTheCloseLabelHides) {
   ShowAndWait(QStringLiteral("提示"), Bytes(20));
   QSignalSpy clicked(popup, &TipsPopup::textClicked);
