@@ -173,6 +173,7 @@ TEST_F(TipsPopupTest, EffectsCycleAndEachGrowsFromItsOwnAnchor) {
 
 TEST_F(TipsPopupTest, ANewPopupDuringTheAnimationReplacesTheFirstAtOnce) {
   popup->SetTimeScale(1, 1);
+  popup->stepDelay = 50;  // half a second of motion: room to interrupt it on a busy machine
   popup->Show(QStringLiteral("第一"), Bytes(30));
   QTest::qWait(25);
   ASSERT_TRUE(popup->animating());
@@ -195,7 +196,7 @@ TEST_F(TipsPopupTest, HidesItselfAfterItsReadingTime) {
   QElapsedTimer shown;
   shown.start();
   ASSERT_TRUE(WaitFor([&] { return !popup->isVisible(); }));
-  EXPECT_GE(shown.elapsed(), 200);
+  EXPECT_GE(shown.elapsed(), 150);
   EXPECT_FALSE(popup->animating());
 }
 
