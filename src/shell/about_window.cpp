@@ -123,6 +123,18 @@ void AboutWindow::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
 }
 
+// The picture's playground: a pale sky under a thin rule, so the empty space reads as intended.
+void AboutWindow::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  QPainter p(this);
+  QLinearGradient sky(0, firstRow_, 0, height());
+  sky.setColorAt(0, QColor(0xf5, 0xf9, 0xff));
+  sky.setColorAt(1, QColor(0xdc, 0xe9, 0xf8));
+  p.fillRect(QRect(0, firstRow_, width(), height() - firstRow_), sky);
+  p.setPen(QColor(0xb8, 0xcf, 0xec));
+  p.drawLine(0, firstRow_, width(), firstRow_);
+}
+
 void AboutWindow::resizeEvent(QResizeEvent* event) {
   if (event) QDialog::resizeEvent(event);
   const int textWidth = width() - 2 * kMargin;

@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <mutex>
+
 namespace velnor {
 namespace {
 
@@ -47,7 +49,16 @@ class HoverSound : public QObject {
 }  // namespace
 
 Sounds& Sounds::Instance() {
-  if (!g_instance) g_instance = new Sounds(QCoreApplication::instance());
+  static std::mutex guard;
+  std::lock_guard lock(guard);
+  if (!g_instance) {
+    // The players live on the window thread whichever thread asks first.
+    QCoreApplication* app = QCoreApplication::instance();
+    auto* made = new Sounds(nullptr);
+    if (made->thread() != app->thread()) made->moveToThread(app->thread());
+    made->setParent(app);
+    g_instance = made;
+  }
   return *g_instance;
 }
 
@@ -118,6 +129,7 @@ void Sounds::SetMusic(bool playing) {
 
 void SyncPanelButtonSounds(const QList<QAbstractButton*>& buttons) {
   if (buttons.isEmpty()) return;
+  Sounds::Instance();
   auto* hover = new HoverSound(buttons.first()->parent());
   for (QAbstractButton* b : buttons) {
     b->installEventFilter(hover);

@@ -9,9 +9,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QSoundEffect>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -53,6 +56,20 @@ TEST(Extras, SoundsWithoutOutputAreSilentAndSafe) {
   EXPECT_EQ(spy[3][0].value<Sound>(), Sound::Click);
 }
 
+// The generated files are in the program and the player's decoder takes each of them.
+TEST(Extras, SoundFilesLoad) {
+  // A player made with no output says so once per player; that is expected here.
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString&) {});
+  for (const char* name : {"hover", "click", "popup", "music"}) {
+    QSoundEffect effect;
+    effect.setSource(QUrl(QStringLiteral("qrc:/sounds/%1.wav").arg(QLatin1String(name))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return effect.status() != QSoundEffect::Loading; }, 5000));
+    EXPECT_EQ(effect.status(), QSoundEffect::Ready) << name;
+  }
+  qInstallMessageHandler(previous);
+}
+
 // Every one of the sixteen panel buttons sounds alike: hover on entering, click on pressing.
 TEST(Extras, PanelButtonsShareHoverAndClickSounds) {
   ControlStrip strip(nullptr);
@@ -90,15 +107,35 @@ TEST(Extras, MenuStylesAreSixAndUnknownIsTheFirst) {
     group->addAction(a);
   }
   top->addAction(QStringLiteral("空"))->setEnabled(false);
+  QPixmap sheet(6 * 310, 420);
+  sheet.fill(Qt::white);
   for (int n = 1; n <= 6; ++n) {
     ApplyMenuStyle(&bar, n);
     EXPECT_EQ(sub->styleSheet(), MenuStyleSheet(n));
     group->actions()[n - 1]->setChecked(true);
-    top->adjustSize();
-    sub->adjustSize();
-    Shot(top, QStringLiteral("menu_%1").arg(n));
-    Shot(sub, QStringLiteral("menu_%1_styles").arg(n));
+    if (!qEnvironmentVariable("VELNOR_SHOTS").isEmpty()) {
+      bar.resize(300, bar.sizeHint().height());
+      bar.show();
+      bar.setActiveAction(top->menuAction());
+      top->setActiveAction(top->actions().first());
+      sub->popup(QPoint(0, 0));
+      sub->setActiveAction(group->actions()[(n + 1) % 6]);
+      // One column per scheme: the bar, the menu and the style sub-menu.
+      const QPixmap parts[] = {bar.grab(), top->grab(), sub->grab()};
+      QPainter paint(&sheet);
+      int y = 0;
+      for (const QPixmap& part : parts) {
+        paint.drawPixmap((n - 1) * 310, y, part);
+        y += part.height() + 6;
+      }
+      sub->hide();
+      top->hide();
+    }
   }
+  QLabel sheetView;
+  sheetView.setPixmap(sheet);
+  sheetView.resize(sheet.size());
+  Shot(&sheetView, QStringLiteral("menus"));
 }
 
 TEST(Extras, AboutPictureWandersRowByRowAndOpensTheBlog) {
