@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "shell/sounds.h"
 #include "shell/tabs/panel_tabs.h"
 
 namespace velnor {
@@ -28,6 +29,7 @@ ControlStrip::ControlStrip(QWidget* parent) : QWidget(parent) {
       emit panelButtonClicked(tab, down);
     });
   }
+  SyncPanelButtonSounds(QList<QAbstractButton*>(buttons_.begin(), buttons_.end()));
   row->addStretch(1);
   preview_ = new QToolButton(this);
   preview_->setObjectName(QStringLiteral("超级按钮_预览"));
