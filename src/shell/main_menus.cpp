@@ -13,6 +13,7 @@
 
 #include "shell/panel_binder.h"
 #include "shell/qt_text.h"
+#include "shell/sounds.h"
 
 namespace velnor {
 namespace {
@@ -266,7 +267,10 @@ MainMenus BuildMainMenus(QMenuBar* bar, QObject* owner, PanelBinder& binder,
                                           QString::fromUtf16(t.caption));
     a->setToolTip(QString::fromUtf16(t.tip));
     a->setObjectName(QStringLiteral("工具条_") + QString::fromUtf16(t.caption));
-    QObject::connect(a, &QAction::triggered, owner, [run, c = t.command] { run(c, 0); });
+    QObject::connect(a, &QAction::triggered, owner, [run, c = t.command] {
+      Sounds::Instance().Play(Sound::Click);
+      run(c, 0);
+    });
   }
   return menus;
 }

@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QUrl>
 #include <QToolBar>
 
 #include "core/file_operations.h"
@@ -30,7 +31,11 @@
 #include "shell/control_panel.h"
 #include "shell/directory_tree.h"
 #include "shell/file_list_model.h"
+#include "shell/about_window.h"
+#include "shell/donation_window.h"
 #include "shell/file_list_view.h"
+#include "shell/menu_styles.h"
+#include "shell/sounds.h"
 #include "shell/find_window.h"
 #include "shell/panel_binder.h"
 #include "shell/qt_text.h"
@@ -237,6 +242,8 @@ void MainWindow::ApplyMenuCheck(const QString& name, bool on) {
     const bool shown = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
     if (shown) show();
+  } else if (name == QStringLiteral("禁止播放")) {
+    Sounds::Instance().SetMusic(!on);
   } else if (name == QStringLiteral("单击输入(默认是双击输入)")) {
     tree_->SetSingleClickReads(on);
   } else if (name == kInstantPreview) {
@@ -253,6 +260,7 @@ void MainWindow::ApplyMenuCheck(const QString& name, bool on) {
 void MainWindow::ApplyMenuStyle(int style) {
   if (style < 1 || style > 6) style = 1;
   menuStyle_ = style;
+  velnor::ApplyMenuStyle(menuBar(), style);
   if (style - 1 < static_cast<int>(menus_.styles.size())) menus_.styles[style - 1]->setChecked(true);
   SaveMenuStyle(settings_, style);
 }
@@ -471,6 +479,12 @@ void MainWindow::StartFileOperation(FileOperationKind kind) {
   });
 }
 
+void MainWindow::ShowCompanion(QWidget* window) {
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
 void MainWindow::RunCommand(Command command, int data) {
   Workspace& ws = *ws_;
   switch (command) {
@@ -554,6 +568,18 @@ void MainWindow::RunCommand(Command command, int data) {
       break;
     case Command::MenuStyle:
       ApplyMenuStyle(data);
+      break;
+    case Command::About:
+      if (!about_) {
+        auto* about = new AboutWindow(this);
+        about->setBlogUrl(QUrl(BlogUrl()));
+        about_ = about;
+      }
+      ShowCompanion(about_);
+      break;
+    case Command::Donate:
+      if (!donation_) donation_ = new DonationWindow(this);
+      ShowCompanion(donation_);
       break;
     case Command::Feedback:
       notices_->ShowTipsPopup(

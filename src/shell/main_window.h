@@ -95,6 +95,8 @@ class MainWindow : public QMainWindow {
   void OptionChanged(int tab);
   void StartFileOperation(FileOperationKind kind);
   void CopyRowInformation(int choice);
+  // Shows a window of the information menu (made once, kept while the program runs).
+  void ShowCompanion(QWidget* window);
 
   WindowNotices* notices_ = nullptr;
   SettingsFile settings_;
@@ -122,6 +124,8 @@ class MainWindow : public QMainWindow {
   bool exitConfirmed_ = false;
   bool sortDirection_ = false;
   FindWindow* find_ = nullptr;
+  QWidget* about_ = nullptr;
+  QWidget* donation_ = nullptr;
   DesktopCalls desktop_ = SystemDesktopCalls();
 
   int treeWidth_ = 220;

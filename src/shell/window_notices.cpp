@@ -9,6 +9,9 @@
 #include "platform/text.h"
 #include "shell/balloon.h"
 #include "shell/qt_text.h"
+#include "shell/site_links.h"
+#include "shell/sounds.h"
+#include "shell/tips_popup.h"
 
 namespace velnor {
 namespace {
@@ -61,13 +64,21 @@ void WindowNotices::HideTrayBalloon() {
   QMetaObject::invokeMethod(balloon_, &QWidget::hide, Qt::QueuedConnection);
 }
 
-TipsPopup* WindowNotices::EnsurePopup() { return popup_; }
+TipsPopup* WindowNotices::EnsurePopup() {
+  if (!popup_ && window_) {
+    popup_ = new TipsPopup(window_);
+    popup_->releasePageUrl = ReleasePageUrl();
+    connect(popup_, &TipsPopup::popupStarted, this, [] { Sounds::Instance().Play(Sound::Popup); });
+    connect(popup_, &TipsPopup::textClicked, this, [] { Sounds::Instance().Play(Sound::Click); });
+  }
+  return popup_;
+}
 
 void WindowNotices::ShowTipsPopup(const std::string& title, const std::string& text,
                                   const std::string& link, std::function<void()> action) {
   QString t = ToQ(title), x = ToQLines(text), l = ToQ(link);
   QMetaObject::invokeMethod(this, [this, t, x, l, action = std::move(action)] {
-    balloon_->ShowNotice(t, x, 0, l, action, 15000);
+    if (TipsPopup* popup = EnsurePopup()) popup->Show(t, x, l, action);
   }, Qt::QueuedConnection);
 }
 
