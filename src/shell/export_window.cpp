@@ -57,7 +57,7 @@ ExportSettingsWindow::ExportSettingsWindow(QWidget* parent, Workspace& ws, TaskR
   columnsLabel->setObjectName(QStringLiteral("标签导出列"));
   template_ = new QLineEdit;
   template_->setObjectName(QStringLiteral("编辑框自由组合"));
-  template_->setMinimumWidth(160);
+  template_->setMinimumWidth(200);
   auto* columnsRow = new QHBoxLayout;
   columnsRow->addWidget(columnsLabel);
   columnsRow->addWidget(Radio(QStringLiteral("完整路径"), columns_, kFullPath));
@@ -91,7 +91,8 @@ ExportSettingsWindow::ExportSettingsWindow(QWidget* parent, Workspace& ws, TaskR
   layout->addWidget(explanation);
   layout->addSpacing(4);
   layout->addLayout(buttons);
-  setMinimumWidth(440);
+  // Sized by its contents, so the wrapped explanation is never cut off.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(explain, &QPushButton::clicked, this, [this] {
     ws_.notices.ShowTipsPopup("您懂了吗？", kExplanation, {}, {});
