@@ -33,6 +33,7 @@
 #include "shell/file_list_model.h"
 #include "shell/about_window.h"
 #include "shell/donation_window.h"
+#include "shell/export_window.h"
 #include "shell/file_list_view.h"
 #include "shell/menu_styles.h"
 #include "shell/sounds.h"
@@ -555,6 +556,15 @@ void MainWindow::RunCommand(Command command, int data) {
       break;
     case Command::FindNext:
       FindNext();
+      break;
+    case Command::ExportList:
+      ExportListCommand(this, ws, *runner_);
+      break;
+    case Command::ExportSettings:
+      ShowExportSettings(this, ws, *runner_);
+      break;
+    case Command::ImportList:
+      ImportListCommand(this, ws, *runner_);
       break;
     case Command::SpecialFolder: {
       std::vector<QString> folders = SpecialFolderPaths();
