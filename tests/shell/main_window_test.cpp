@@ -21,57 +21,16 @@
 #include "shell/task_runner.h"
 #include "shell/window_notices.h"
 #include "support/test_support.h"
+#include "window_fixture.h"
 
 namespace velnor {
 namespace {
 
 using test::TempDir;
 
-// Lets the window work until `done` holds (or five seconds pass).
-bool WaitFor(const std::function<bool()>& done) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < 5000) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QTest::qWait(5);
-  }
-  return done();
-}
-
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public WindowFixture {
  protected:
-  void SetUp() override {
-    qputenv("VELNOR_CONFIG_DIR", QByteArray::fromStdString(GbToUtf8(config.path())));
-    window = std::make_unique<MainWindow>();
-    window->notices().answerQuestions = [](const std::string&, const std::string&) {
-      return MessageAnswer::Ok;
-    };
-    window->resize(1000, 700);
-    window->Start({});
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    window->runner().WaitForIdle();
-    window.reset();
-  }
-
-  template <class T>
-  T* Find(const char16_t* name) {
-    return window->findChild<T*>(QString::fromUtf16(name));
-  }
   QWidget* List() { return Find<QWidget>(u"列表框"); }
-  Workspace& ws() { return window->workspace(); }
-  bool Idle() { return ws().task.Active() == TaskKind::None; }
-
-  // Reads the folder through the window and waits for the rows.
-  void ReadFolder(const std::string& folder, int rows) {
-    window->ReadFolder(ToQ(folder));
-    ASSERT_TRUE(WaitFor([&] { return window->model().rowCount() == rows && Idle(); }));
-  }
-
-  TempDir config;
-  TempDir dir;
-  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MainWindowTest, PanelButtonsOpenAndCloseTheirTabAndMoveTheList) {
