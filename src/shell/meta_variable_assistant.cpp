@@ -1,12 +1,10 @@
 #include "shell/meta_variable_assistant.h"
 
-#include <QApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QScrollBar>
 #include <QStyle>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -48,6 +46,9 @@ MetaVariableAssistant* InstallMetaVariableAssistant(QWidget* root) {
 
 MetaVariableAssistant::MetaVariableAssistant(QObject* parent) : QObject(parent) {
   for (const std::string& name : MetaVariableList()) names_ << ToQ(name);
+  // The pinyin table behind the initials takes a moment to build: build it now, away from the
+  // window thread, so the first "[" the user types answers at once.
+  QThreadPool::globalInstance()->start([] { MatchMetaVariableNames({}); });
 }
 
 MetaVariableAssistant::~MetaVariableAssistant() { delete list_.data(); }
@@ -147,7 +148,7 @@ void MetaVariableAssistant::Place(int filterWidth) {
   list_->setFixedHeight(height);
 
   const QRect caret = edit_->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-  const int textLeft = caret.left() - filterWidth - list_->frameWidth() - 3;
+  const int textLeft = caret.center().x() - filterWidth - list_->frameWidth() - 3;
   QPoint at = edit_->mapTo(window, QPoint(textLeft, edit_->height()));
   if (at.y() + height > window->height()) {
     at.setY(std::max(0, edit_->mapTo(window, QPoint(0, 0)).y() - height));

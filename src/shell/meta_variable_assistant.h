@@ -3,15 +3,13 @@
 // their pinyin initials, and Enter, Space or a click puts the chosen name and "]" in place.
 #pragma once
 
+#include <QLineEdit>
+#include <QListWidget>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
 #include <vector>
-
-class QLineEdit;
-class QListWidget;
-class QWidget;
 
 namespace velnor {
 

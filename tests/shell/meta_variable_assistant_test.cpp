@@ -192,6 +192,7 @@ TEST(MetaVariableAssistantPanel, AttachesToEveryPlaceholderBoxOfThePanel) {
   ASSERT_TRUE(assistant->popup() && assistant->popup()->isVisible());
   EXPECT_EQ(assistant->popup()->parentWidget(), &window);
   const QString shots = qEnvironmentVariable("VELNOR_SHOTS");
+  QTest::qWait(20);  // the list lays its rows out later
   if (!shots.isEmpty()) window.grab().save(QDir(shots).filePath(u"meta_variable_popup.png"_s));
 }
 
