@@ -28,8 +28,8 @@ bool IsListKey(int key) {
 
 const QStringList& MetaVariableEditBoxNames() {
   static const QStringList names = [] {
-    QStringList out = {u"编辑框新前缀"_s,       u"编辑框新后缀"_s,   u"编辑框附加的文本"_s,
-                       u"编辑框替换标"_s,       u"编辑框插入字符"_s, u"编辑框标签读出表达式"_s,
+    QStringList out = {u"编辑框新前缀"_s,       u"编辑框新后缀"_s,    u"编辑框附加的文本"_s,
+                       u"编辑框替换标"_s,       u"编辑框插入字符"_s,  u"编辑框标签读出表达式"_s,
                        u"编辑框拼音附加文本"_s, u"编辑框正则_替换"_s, u"编辑框目录路径"_s,
                        u"编辑框元变量测试"_s};
     for (int n = 1; n <= 13; ++n) out << u"编辑框标签%1"_s.arg(n);
@@ -110,7 +110,8 @@ QListWidget* MetaVariableAssistant::EnsureList(QWidget* window) {
   }
   list_->setParent(window);  // hides it
   int widest = 0;
-  for (const QString& name : names_) widest = std::max(widest, list_->fontMetrics().horizontalAdvance(name));
+  for (const QString& name : names_)
+    widest = std::max(widest, list_->fontMetrics().horizontalAdvance(name));
   list_->setFixedWidth(widest + 2 * list_->frameWidth() +
                        list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16);
   return list_;

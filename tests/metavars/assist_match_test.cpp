@@ -44,7 +44,8 @@ TEST(AssistMatchTest, FiltersByCharactersOrPinyinInitials) {
       {"主名x", ""},
       {"完整路径x", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Joined(c.filter), GbToUtf8(c.expected)) << GbToUtf8(c.filter);
+  for (const Case& c : cases)
+    EXPECT_EQ(Joined(c.filter), GbToUtf8(c.expected)) << GbToUtf8(c.filter);
 }
 
 TEST(AssistMatchTest, EmptyFilterOffersTheWholeListAndWeekdaysNever) {

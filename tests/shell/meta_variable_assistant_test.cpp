@@ -7,11 +7,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
-#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
-
-#include <memory>
 
 #include "shell/control_panel.h"
 #include "support/test_support.h"
@@ -64,8 +61,8 @@ class MetaVariableAssistantTest : public ::testing::Test {
 
 TEST_F(MetaVariableAssistantTest, TypingFiltersByInitialsAndKeepsTheFocus) {
   QTest::keyClicks(edit_, u"[xt"_s);
-  EXPECT_EQ(Offered(), (QStringList{u"系统年"_s, u"系统季"_s, u"系统月"_s, u"系统周"_s,
-                                    u"系统日"_s, u"系统时"_s, u"系统分"_s, u"系统秒"_s}));
+  EXPECT_EQ(Offered(), (QStringList{u"系统年"_s, u"系统季"_s, u"系统月"_s, u"系统周"_s, u"系统日"_s,
+                                    u"系统时"_s, u"系统分"_s, u"系统秒"_s}));
   EXPECT_EQ(QApplication::focusWidget(), edit_);
   EXPECT_EQ(CurrentRow(), -1);
 
@@ -116,9 +113,9 @@ TEST_F(MetaVariableAssistantTest, UpAndDownWrapAroundAndCtrlJumpsToTheEnds) {
     Qt::KeyboardModifiers modifiers;
     int row;
   } const steps[] = {
-      {Qt::Key_Down, Qt::NoModifier, 0},  {Qt::Key_Up, Qt::NoModifier, last},
-      {Qt::Key_Down, Qt::NoModifier, 0},  {Qt::Key_Down, Qt::NoModifier, 1},
-      {Qt::Key_Up, Qt::NoModifier, 0},    {Qt::Key_Down, Qt::ControlModifier, last},
+      {Qt::Key_Down, Qt::NoModifier, 0},    {Qt::Key_Up, Qt::NoModifier, last},
+      {Qt::Key_Down, Qt::NoModifier, 0},    {Qt::Key_Down, Qt::NoModifier, 1},
+      {Qt::Key_Up, Qt::NoModifier, 0},      {Qt::Key_Down, Qt::ControlModifier, last},
       {Qt::Key_Up, Qt::ControlModifier, 0}, {Qt::Key_Up, Qt::NoModifier, last},
   };
   for (const Step& s : steps) {
