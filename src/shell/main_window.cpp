@@ -36,6 +36,7 @@
 #include "shell/export_window.h"
 #include "shell/file_list_view.h"
 #include "shell/menu_styles.h"
+#include "shell/meta_variable_assistant.h"
 #include "shell/sounds.h"
 #include "shell/find_window.h"
 #include "shell/panel_binder.h"
@@ -183,6 +184,7 @@ void MainWindow::BuildWidgets() {
 
   panel_ = new ControlPanel(*tabContext_, area_);
   for (int tab = 0; tab < 16; ++tab) binder_->Bind(panel_->group(tab), tab);
+  InstallMetaVariableAssistant(panel_);
   connect(binder_, &PanelBinder::optionChanged, this, [this](int tab) { OptionChanged(tab); });
   connect(binder_, &PanelBinder::menuChanged, this, &MainWindow::ApplyMenuCheck);
   // Each option is kept the moment the user changes it.
