@@ -20,8 +20,8 @@ namespace {
 
 constexpr std::array<std::string_view, 5> kImageExtensions = {"gif", "jpg", "bmp", "ico", "cur"};
 constexpr std::array<std::string_view, 17> kTextExtensions = {
-    "txt", "ini", "inf",  "bat",   "key", "reg", "log", "h",   "htm",
-    "html", "shtm", "shtml", "asp", "php", "jsp", "js", "css"};
+    "txt",  "ini",  "inf",   "bat", "key", "reg", "log", "h",  "htm",
+    "html", "shtm", "shtml", "asp", "php", "jsp", "js",  "css"};
 constexpr std::array<std::string_view, 3> kMusicExtensions = {"mp3", "wav", "mid"};
 // "desktop" is the desktop's own kind of shortcut; "lnk" names the links the program makes.
 constexpr std::array<std::string_view, 2> kShortcutExtensions = {"lnk", "desktop"};
@@ -160,8 +160,8 @@ ContentPreviewPlan PlanContentPreview(std::string_view name, std::string_view fo
   const std::string ext = LowerExtension(name);
   if (ext == "mp3") SummariseMp3(plan.path, plan);
   // Switching music off stops the sound that is playing, as any row that is no music does.
-  plan.sound = kind == PreviewKind::Music && switches.music ? PreviewSound::Play
-                                                            : PreviewSound::Stop;
+  plan.sound =
+      kind == PreviewKind::Music && switches.music ? PreviewSound::Play : PreviewSound::Stop;
   if (kind == PreviewKind::Shortcut) {
     plan.setsStatus = true;
     plan.status = "指向目标：" + ShortcutTargetOf(plan.path);

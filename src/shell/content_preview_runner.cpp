@@ -93,8 +93,8 @@ void ContentPreview::PreviewCurrentRow(int row) {
     result.plan = PlanContentPreview(name, folder, row, rows, switches);
     if (result.plan.page == PreviewPage::Image) result.image = LoadPicture(result.plan.path);
     if (generation != generation_) return;
-    QMetaObject::invokeMethod(this, [this, result = std::move(result)] { Apply(result); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, result = std::move(result)] { Apply(result); }, Qt::QueuedConnection);
   });
 }
 
@@ -109,9 +109,15 @@ void ContentPreview::Apply(const Result& r) {
   }
 
   switch (p.page) {
-    case PreviewPage::Image: preview_->ShowImage(ToQ(p.title), r.image); break;
-    case PreviewPage::Text: preview_->ShowText(ToQ(p.title), ToQLines(p.text), p.noContent); break;
-    case PreviewPage::None: preview_->HideAndClear(); break;
+    case PreviewPage::Image:
+      preview_->ShowImage(ToQ(p.title), r.image);
+      break;
+    case PreviewPage::Text:
+      preview_->ShowText(ToQ(p.title), ToQLines(p.text), p.noContent);
+      break;
+    case PreviewPage::None:
+      preview_->HideAndClear();
+      break;
   }
 
   if (p.summarised) {

@@ -19,7 +19,8 @@ using test::TestWorkspace;
 const std::string kAudio = std::string("\xff\xfb\x90\x00", 4) + std::string(200, '\x11');
 const PreviewSwitches kAllOn{};
 
-// An MP3 file with an ID3v2 title, ID3v1 artist (on track 3) and ID3v2 lyrics as given (empty: none).
+// An MP3 file with an ID3v2 title, ID3v1 artist (on track 3) and ID3v2 lyrics as given (empty:
+// none).
 std::string Mp3(const TempDir& dir, const std::string& name, const std::string& title,
                 const std::string& artist, const std::string& lyrics) {
   std::string path = dir.File(name, kAudio);
@@ -49,10 +50,10 @@ class ContentPreviewPlanTest : public ::testing::Test {
 
 TEST_F(ContentPreviewPlanTest, KindsFollowTheExtensionInAnyCase) {
   const std::pair<const char*, PreviewKind> cases[] = {
-      {"photo.JPG", PreviewKind::Image}, {"a.cur", PreviewKind::Image},
-      {"notes.TxT", PreviewKind::Text},  {"x.shtml", PreviewKind::Text},
-      {"song.Mp3", PreviewKind::Music},  {"tune.mid", PreviewKind::Music},
-      {"go.lnk", PreviewKind::Shortcut}, {"app.desktop", PreviewKind::Shortcut},
+      {"photo.JPG", PreviewKind::Image},  {"a.cur", PreviewKind::Image},
+      {"notes.TxT", PreviewKind::Text},   {"x.shtml", PreviewKind::Text},
+      {"song.Mp3", PreviewKind::Music},   {"tune.mid", PreviewKind::Music},
+      {"go.lnk", PreviewKind::Shortcut},  {"app.desktop", PreviewKind::Shortcut},
       {"photo.png.", PreviewKind::Other}, {"txt", PreviewKind::Other},
   };
   for (auto& [name, kind] : cases) EXPECT_EQ(PreviewKindOf(name), kind) << name;
@@ -107,8 +108,11 @@ TEST_F(ContentPreviewPlanTest, StatusPartsGiveRowCountAndSize) {
   EXPECT_EQ(p.size, "1,234,567");
   EXPECT_FALSE(p.setsStatus);
   EXPECT_EQ(Plan("missing.dat").size, "0");
-  const std::pair<std::int64_t, const char*> sizes[] = {
-      {0, "0"}, {999, "999"}, {1000, "1,000"}, {123456, "123,456"}, {10737418240, "10,737,418,240"}};
+  const std::pair<std::int64_t, const char*> sizes[] = {{0, "0"},
+                                                        {999, "999"},
+                                                        {1000, "1,000"},
+                                                        {123456, "123,456"},
+                                                        {10737418240, "10,737,418,240"}};
   for (auto& [n, text] : sizes) EXPECT_EQ(ThousandsText(n), text);
   EXPECT_EQ(StatusPartWidth("10"), 47);
   EXPECT_EQ(StatusPartWidth("1,234,567"), 91);
@@ -150,9 +154,8 @@ TEST_F(ContentPreviewPlanTest, ShortcutsShowTheirTarget) {
   ASSERT_TRUE(CreateSymbolicLink(target, dir.path() + "/go.lnk"));
   dir.File("plain.lnk", "not a link");
   dir.File("site.desktop", "[Desktop Entry]\nType=Link\nURL=https://example.org/\n");
-  dir.File("app.desktop",
-           "[Other]\nExec=wrong\n[Desktop Entry]\nName=App\nExec = " + GbToUtf8("/opt/程序") +
-               " %f\r\n");
+  dir.File("app.desktop", "[Other]\nExec=wrong\n[Desktop Entry]\nName=App\nExec = " +
+                              GbToUtf8("/opt/程序") + " %f\r\n");
   EXPECT_EQ(Plan("go.lnk").status, "指向目标：" + target);
   EXPECT_EQ(Plan("plain.lnk").status, "指向目标：");
   EXPECT_EQ(Plan("site.desktop").status, "指向目标：https://example.org/");
@@ -203,8 +206,9 @@ TEST_F(LyricsExtractionTest, SaysWhyThereAreNoLyrics) {
   int wav = Add(dir.File("b.wav", "RIFF"));
   int bare = Add(Mp3(dir, "bare.mp3", "t", "", ""));
   Extract(-1, "x");
-  EXPECT_EQ(OnlyBalloon(), "没有选定文件|您还没有选定列表框中的文件。\r\n"
-                              "只有选定了之后才能判断歌词存在与否。");
+  EXPECT_EQ(OnlyBalloon(),
+            "没有选定文件|您还没有选定列表框中的文件。\r\n"
+            "只有选定了之后才能判断歌词存在与否。");
   Extract(wav, "x");
   EXPECT_EQ(OnlyBalloon(), "当前没有歌词！|这不是一个MP3音乐文件！");
   Extract(bare, "x");

@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
-
 #include <functional>
 #include <memory>
 
@@ -77,7 +76,8 @@ class ContentPreviewWindowTest : public ::testing::Test {
 std::string PictureBytes(int width, int height, const char* format) {
   QImage image(width, height, QImage::Format_RGB32);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x * 255 / width, 90, y * 255 / height));
+    for (int x = 0; x < width; ++x)
+      image.setPixel(x, y, qRgb(x * 255 / width, 90, y * 255 / height));
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -175,7 +175,8 @@ TEST_F(ContentPreviewWindowTest, Mp3LyricsOpenThePopupAndAreExtracted) {
 
 TEST_F(ContentPreviewWindowTest, AFastSuccessionOfRowsShowsTheLast) {
   // Large pictures take the longest to read, so their results would come in last.
-  for (int i = 0; i < 6; ++i) Add("p" + std::to_string(i) + ".jpg", PictureBytes(3000, 2000, "JPG"));
+  for (int i = 0; i < 6; ++i)
+    Add("p" + std::to_string(i) + ".jpg", PictureBytes(3000, 2000, "JPG"));
   Add("last.txt", "the last row");
   Preview({0, 1, 2, 3, 4, 5, 6});
   QTest::qWait(100);
