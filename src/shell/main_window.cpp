@@ -32,6 +32,7 @@
 #include "shell/directory_tree.h"
 #include "shell/file_list_model.h"
 #include "shell/about_window.h"
+#include "shell/content_preview_runner.h"
 #include "shell/donation_window.h"
 #include "shell/export_window.h"
 #include "shell/file_list_view.h"
@@ -155,6 +156,7 @@ MainWindow::~MainWindow() {
   runner_->WaitForIdle();
   ws_->status.SetListener(nullptr);
   // These follow the workspace, which goes before the window's children do.
+  delete contentPreview_;
   delete view_;
   delete model_;
   delete binder_;
@@ -231,6 +233,10 @@ void MainWindow::BuildWidgets() {
   progress_->setTextVisible(true);
   progress_->hide();
 
+  contentPreview_ = new ContentPreview(*ws_, this, {statusParts_[0], statusParts_[1], statusParts_[2]});
+  connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& c) { contentPreview_->PreviewCurrentRow(c.isValid() ? c.row() : -1); });
+
   // The menu items' states at start: toolbar, status bar, columns, input mode, preview button.
   for (auto it = menus_.checks.begin(); it != menus_.checks.end(); ++it)
     ApplyMenuCheck(it.key(), it.value()->isChecked());
@@ -245,6 +251,8 @@ void MainWindow::ApplyMenuCheck(const QString& name, bool on) {
     const bool shown = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
     if (shown) show();
+  } else if (name.startsWith(QStringLiteral("预览")) && contentPreview_) {
+    contentPreview_->PreviewCurrentRow(view_->currentIndex().row());
   } else if (name == QStringLiteral("禁止播放")) {
     Sounds::Instance().SetMusic(!on);
   } else if (name == QStringLiteral("单击输入(默认是双击输入)")) {
@@ -575,6 +583,9 @@ void MainWindow::RunCommand(Command command, int data) {
       if (ws.panel.Flag("单击输入(默认是双击输入)")) ReadFolder(folders[data]);
       break;
     }
+    case Command::ExtractLyrics:
+      contentPreview_->ExtractLyrics(view_->currentIndex().row());
+      break;
     case Command::ClearListNow:
       ws.list.ClearFileList();
       break;

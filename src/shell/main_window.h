@@ -27,6 +27,7 @@ class DirectoryTree;
 class FileListModel;
 class FileListView;
 class FindWindow;
+class ContentPreview;
 class PanelBinder;
 class TaskPanel;
 class TaskRunner;
@@ -124,6 +125,7 @@ class MainWindow : public QMainWindow {
   bool exitConfirmed_ = false;
   bool sortDirection_ = false;
   FindWindow* find_ = nullptr;
+  ContentPreview* contentPreview_ = nullptr;
   QWidget* about_ = nullptr;
   QWidget* donation_ = nullptr;
   DesktopCalls desktop_ = SystemDesktopCalls();
