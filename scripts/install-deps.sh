@@ -8,7 +8,7 @@ packages=(
   libqt6dbus6 shared-mime-info
   libicu-dev libfreetype-dev libpcre2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-wqy-microhei python3 python3-mutagen xdg-utils
+  fonts-wqy-microhei fonts-noto-color-emoji python3 python3-mutagen xdg-utils
 )
 missing=()
 for p in "${packages[@]}"; do
