@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   };
   auto* view = window.findChild<QTableView*>(QStringLiteral("列表框"));
   measure("sort by name", [&] { window.SortByColumn(velnor::kColName); });
-  measure("sort by name ↑", [&] { window.SortByColumn(velnor::kColName); });
+  measure("sort by name again", [&] { window.SortByColumn(velnor::kColName); });
   measure("sort by size", [&] { window.SortByColumn(velnor::kColSize); });
   measure("select all", [&] { view->selectAll(); });
   measure("sort selected", [&] { window.SortByColumn(velnor::kColName); });

@@ -291,8 +291,8 @@ void MainWindow::FitColumns() {
     if (!shown[c]) continue;
     if (wide[c])
       view_->resizeColumnToContents(c);
-    else
-      view_->setColumnWidth(c, header->sectionSizeHint(c));
+    else  // the header's own hint leaves no room for the sort marker's margin
+      view_->setColumnWidth(c, header->sectionSizeHint(c) + header->fontMetrics().horizontalAdvance(u'↓'));
   }
 }
 
