@@ -4,8 +4,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
+
+#include "shell/app_icon.h"
 
 namespace velnor {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 constexpr int kMargin = 14;
 constexpr int kPicture = 48;
 
-// The program's glyph: two file sheets joined by an arrow, on a rounded blue tile.
+// The program's glyph, which opens the blog when clicked.
 class Glyph : public QWidget {
  public:
   Glyph(QWidget* parent, std::function<void()> clicked)
@@ -28,22 +29,7 @@ class Glyph : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient tile(0, 0, 0, kPicture);
-    tile.setColorAt(0, QColor(0x5b, 0x9b, 0xe0));
-    tile.setColorAt(1, QColor(0x1d, 0x5f, 0xb0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(tile);
-    p.drawRoundedRect(QRectF(1, 1, kPicture - 2, kPicture - 2), 9, 9);
-    Sheet(p, QRectF(7, 9, 15, 20), QColor(0xe8, 0xf0, 0xfa));
-    Sheet(p, QRectF(26, 19, 15, 20), QColor(0xff, 0xff, 0xff));
-    // The arrow from the old name to the new one.
-    p.setPen(QPen(QColor(0xff, 0xb3, 0x2e), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    QPainterPath bend(QPointF(14, 32));
-    bend.quadTo(QPointF(15, 41), QPointF(24, 40));
-    p.drawPath(bend);
-    p.drawPolyline(QPolygonF({QPointF(20.5, 36.5), QPointF(24, 40), QPointF(20.5, 43.5)}));
+    PaintAppGlyph(p, kPicture);
   }
 
   void mousePressEvent(QMouseEvent* event) override {
@@ -51,22 +37,6 @@ class Glyph : public QWidget {
   }
 
  private:
-  static void Sheet(QPainter& p, const QRectF& r, const QColor& paper) {
-    const qreal fold = 5;
-    QPainterPath page(r.topLeft());
-    page.lineTo(r.right() - fold, r.top());
-    page.lineTo(r.right(), r.top() + fold);
-    page.lineTo(r.bottomRight());
-    page.lineTo(r.bottomLeft());
-    page.closeSubpath();
-    p.setPen(Qt::NoPen);
-    p.setBrush(paper);
-    p.drawPath(page);
-    p.setPen(QPen(QColor(0x9d, 0xb9, 0xdc), 1.2));
-    for (qreal y = r.top() + 8; y < r.bottom() - 2; y += 4)
-      p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - 3, y));
-  }
-
   std::function<void()> clicked_;
 };
 

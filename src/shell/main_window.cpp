@@ -4,10 +4,10 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,6 +32,7 @@
 #include "shell/directory_tree.h"
 #include "shell/file_list_model.h"
 #include "shell/about_window.h"
+#include "shell/app_icon.h"
 #include "shell/content_preview_runner.h"
 #include "shell/donation_window.h"
 #include "shell/export_window.h"
@@ -45,6 +46,7 @@
 #include "shell/site_links.h"
 #include "shell/task_panel.h"
 #include "shell/task_runner.h"
+#include "shell/tray_icon.h"
 #include "shell/window_notices.h"
 
 namespace velnor {
@@ -63,6 +65,7 @@ void OnWindow(QObject* window, F f) {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), settings_(ConfigFolder()) {
   setWindowTitle(QStringLiteral("批量更名Velnor 2.0.0.0115"));
+  setWindowIcon(AppIcon());
   notices_ = new WindowNotices(this);
   ws_ = std::make_unique<Workspace>(*notices_);
   ws_->configFolder = ConfigFolder();
@@ -133,16 +136,9 @@ void MainWindow::RestoreWindowRect() {
 }
 
 void MainWindow::FinishStartup(const QString& commandLinePath) {
-  if (QSystemTrayIcon::isSystemTrayAvailable() && !tray_) {
-    tray_ = new QSystemTrayIcon(windowIcon(), this);
-    tray_->setToolTip(QStringLiteral("程序名称：批量更名Velnor\n程序开发：Velnor工作室\n"
-                                     "操作提示：左击隐藏/显示,右击弹出菜单"));
-    tray_->setContextMenu(menus_.info);
-    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-      if (r == QSystemTrayIcon::Trigger) setVisible(!isVisible());
-    });
-    tray_->show();
-    notices_->SetTrayIcon(tray_);
+  if (!tray_) {
+    tray_ = new TrayIcon(this, menus_.info, *notices_);
+    tray_->Add();
   }
   const std::string now = FromQ(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
   notices_->TrayBalloon("已经就绪",
@@ -604,6 +600,19 @@ void MainWindow::RunCommand(Command command, int data) {
       if (!donation_) donation_ = new DonationWindow(this);
       ShowCompanion(donation_);
       break;
+    case Command::ReleasePage:
+      QDesktopServices::openUrl(QUrl(ReleasePageUrl()));
+      break;
+    case Command::StudioSite:
+      QDesktopServices::openUrl(QUrl(StudioSiteUrl()));
+      break;
+    case Command::SetStartPage:
+      // Browsers keep their own start page here: open the page and say how to keep it.
+      QDesktopServices::openUrl(QUrl(BlogUrl()));
+      notices_->TrayBalloon("设为首页",
+                            "已在浏览器中打开Velnor工作室官网，请在浏览器的设置中把它设为首页。谢谢支持！",
+                            BalloonIcon::Information);
+      break;
     case Command::Feedback:
       notices_->ShowTipsPopup(
           "欢迎反馈信息",
@@ -651,7 +660,7 @@ bool MainWindow::ConfirmExit() {
     const QString folder = tree_->CurrentFolder();
     if (!folder.isEmpty()) settings_.Write("目录树", "最后目录", FromQ(folder));
   }
-  if (tray_) tray_->hide();
+  if (tray_) tray_->Remove();
   return true;
 }
 

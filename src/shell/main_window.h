@@ -17,7 +17,7 @@
 
 class QLabel;
 class QProgressBar;
-class QSystemTrayIcon;
+
 
 namespace velnor {
 
@@ -28,6 +28,7 @@ class FileListModel;
 class FileListView;
 class FindWindow;
 class ContentPreview;
+class TrayIcon;
 class PanelBinder;
 class TaskPanel;
 class TaskRunner;
@@ -49,7 +50,7 @@ class MainWindow : public QMainWindow {
   // command-line arguments (a path to read).
   void Start(const QStringList& args);
   SettingsFile& settings() { return settings_; }
-  QSystemTrayIcon* trayIcon() const { return tray_; }
+  TrayIcon* trayIcon() const { return tray_; }
 
   // The commands of the menus and the toolbar.
   void RunCommand(Command command, int data);
@@ -120,7 +121,7 @@ class MainWindow : public QMainWindow {
   QProgressBar* progress_ = nullptr;
   QTimer progressTimer_;
   QTimer startupTimer_;
-  QSystemTrayIcon* tray_ = nullptr;
+  TrayIcon* tray_ = nullptr;
   int menuStyle_ = 1;
   bool exitConfirmed_ = false;
   bool sortDirection_ = false;
