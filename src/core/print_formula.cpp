@@ -254,7 +254,12 @@ std::string NumberText(double value, int decimals, bool thousands) {
   if (thousands) {
     std::size_t end = text.find('.');
     if (end == std::string::npos) end = text.size();
-    for (std::size_t at = end; at > 3; at -= 3) text.insert(at - 3, ",");
+    std::string grouped;
+    for (std::size_t i = 0; i < end; ++i) {
+      if (i > 0 && (end - i) % 3 == 0) grouped += ',';
+      grouped += text[i];
+    }
+    text = grouped + text.substr(end);
   }
   return negative ? "-" + text : text;
 }

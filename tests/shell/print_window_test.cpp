@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QPrinter>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -134,6 +135,17 @@ TEST_F(PrintWindowTest, TickedRowsWithTheCountRowPreviewAndPrintToPdf) {
   preview->SaveAsPdf();
   EXPECT_EQ(LastMessage().title, "错误");
   EXPECT_FALSE(PathExists(out.path() + "/无此目录"));
+
+  // The printer the dialog sets up gets the same pages.
+  const std::string printed = out.path() + "/printer.pdf";
+  dialogs.choosePrinter = [&](QWidget*, QPrinter& printer) {
+    EXPECT_EQ(printer.pageLayout().pageSize().size(QPageSize::Millimeter).toSize(), QSize(210, 297));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(ToQ(printed));
+    return true;
+  };
+  PrintPreviewWindow(&main, preview->job(), dialogs, ws.notices).PrintToPrinter();
+  EXPECT_EQ(test::ReadFile(printed).substr(0, 5), "%PDF-");
 
   // The settings were kept, as "保存配置" is ticked.
   PrintSettings kept;
