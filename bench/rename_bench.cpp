@@ -23,7 +23,9 @@ class QuietNotices : public Notices {
   void HideTrayBalloon() override {}
   void ShowTipsPopup(const std::string&, const std::string&, const std::string&,
                      std::function<void()>) override {}
-  int ShowMessageBox(const std::string&, int, const std::string&) override { return kAnswerOk; }
+  MessageAnswer ShowMessageBox(const std::string&, MessageStyle, const std::string&) override {
+    return MessageAnswer::Ok;
+  }
 };
 
 // A folder of files that lives as long as the program.

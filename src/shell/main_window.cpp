@@ -47,6 +47,8 @@
 #include "shell/task_panel.h"
 #include "shell/task_runner.h"
 #include "shell/tray_icon.h"
+#include "shell/update_checker.h"
+#include "shell/print_settings_window.h"
 #include "shell/window_notices.h"
 
 namespace velnor {
@@ -64,7 +66,7 @@ void OnWindow(QObject* window, F f) {
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), settings_(ConfigFolder()) {
-  setWindowTitle(QStringLiteral("批量更名Velnor 2.0.0.0115"));
+  setWindowTitle(QStringLiteral("批量更名Velnor ") + ToQ(std::string(kRunningVersion)));
   setWindowIcon(AppIcon());
   notices_ = new WindowNotices(this);
   ws_ = std::make_unique<Workspace>(*notices_);
@@ -99,9 +101,17 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), settings_(ConfigF
   // The saved folder is only shown in the tree, never read at start.
   tree_->ShowFolder(ToQ(settings_.Read("目录树", "最后目录", FromQ(QDir::homePath()))));
   ApplyMenuStyle(ReadMenuStyle(settings_));
-  // The tips popup is made a while after start, off the start-up path.
+  // The tips popup and the silent update check come a while after start, off its path.
+  updates_ = new UpdateChecker(*notices_, this);
+  for (QAction* item : menus_.info->actions())
+    if (item->text().contains(QStringLiteral("检查是否有新版发布")))
+      connect(updates_, &UpdateChecker::runningChanged, item,
+              [item](bool running) { item->setEnabled(!running); });
   startupTimer_.setSingleShot(true);
-  connect(&startupTimer_, &QTimer::timeout, this, [this] { notices_->EnsurePopup(); });
+  connect(&startupTimer_, &QTimer::timeout, this, [this] {
+    notices_->EnsurePopup();
+    updates_->Check(false);
+  });
   startupTimer_.start(10000);
 }
 
@@ -612,6 +622,12 @@ void MainWindow::RunCommand(Command command, int data) {
       notices_->TrayBalloon("设为首页",
                             "已在浏览器中打开Velnor工作室官网，请在浏览器的设置中把它设为首页。谢谢支持！",
                             BalloonIcon::Information);
+      break;
+    case Command::UpdateCheck:
+      updates_->Check(true);
+      break;
+    case Command::PrintList:
+      ShowPrintSettings(this, ws);
       break;
     case Command::Feedback:
       notices_->ShowTipsPopup(

@@ -29,6 +29,7 @@ class FileListView;
 class FindWindow;
 class ContentPreview;
 class TrayIcon;
+class UpdateChecker;
 class PanelBinder;
 class TaskPanel;
 class TaskRunner;
@@ -122,6 +123,7 @@ class MainWindow : public QMainWindow {
   QTimer progressTimer_;
   QTimer startupTimer_;
   TrayIcon* tray_ = nullptr;
+  UpdateChecker* updates_ = nullptr;
   int menuStyle_ = 1;
   bool exitConfirmed_ = false;
   bool sortDirection_ = false;

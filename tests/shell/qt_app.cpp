@@ -12,6 +12,8 @@ class QtEnvironment : public ::testing::Environment {
     static int argc = 1;
     static char name[] = "test_shell";
     static char* argv[] = {name, nullptr};
+    // A window that lives past its first ten seconds checks for updates: never on the network.
+    qputenv("VELNOR_UPDATE_URL", "http://127.0.0.1:9/");
     app_ = new QApplication(argc, argv);
   }
   void TearDown() override {
