@@ -24,11 +24,16 @@ void RemoveContextMenuEntry(Notices& notices) {
 
 std::string PowerActionName(PowerKind kind) {
   switch (kind) {
-    case PowerKind::PowerOff: return "关机";
-    case PowerKind::Reboot: return "重启";
-    case PowerKind::LogOff: return "注销";
-    case PowerKind::Suspend: return "休眠";
-    case PowerKind::Hibernate: return "冬眠";
+    case PowerKind::PowerOff:
+      return "关机";
+    case PowerKind::Reboot:
+      return "重启";
+    case PowerKind::LogOff:
+      return "注销";
+    case PowerKind::Suspend:
+      return "休眠";
+    case PowerKind::Hibernate:
+      return "冬眠";
   }
   return {};
 }
@@ -52,8 +57,10 @@ void ShowPowerNotes(Notices& notices) {
   notices.ShowTipsPopup(
       "操作提示",
       "注意在Windows95/98/ME下冬眠等同于休眠。\r\n\r\n"
-      "在有些时候因为某些因素的阻碍会导致关闭失败，这时您就需要在单击菜单命令的同时按下Ctrl键来强制关闭！\r\n\r\n"
-      "默认情况下在您单击关闭系统菜单命令时，程序都会弹出信息框来询问您是否确定操作，如果您不愿意每次都提示，可以勾选【以上操作都不予询问】菜单项，这样以后就不会再提示啦！",
+      "在有些时候因为某些因素的阻碍会导致关闭失败，这时您就需要在单击菜单命令的同时按下Ctrl键来强制"
+      "关闭！\r\n\r\n"
+      "默认情况下在您单击关闭系统菜单命令时，程序都会弹出信息框来询问您是否确定操作，如果您不愿意每"
+      "次都提示，可以勾选【以上操作都不予询问】菜单项，这样以后就不会再提示啦！",
       "", nullptr);
 }
 

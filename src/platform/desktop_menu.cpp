@@ -34,10 +34,14 @@ std::string ShellQuoted(std::string_view utf8) {
 std::string XmlEscaped(std::string_view utf8) {
   std::string out;
   for (char c : utf8) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
   }
   return out;
 }
@@ -83,6 +87,8 @@ bool RemoveEntry(std::string_view path, std::string* why) {
   return false;
 }
 
+// One line of the file per line here.
+// clang-format off
 std::string ServiceMenu(const std::string& exec) {
   return "[Desktop Entry]\n"
          "Type=Service\n"
@@ -143,6 +149,7 @@ std::string ThunarAction(const std::string& programUtf8) {
          "\t<video-files/>\n"
          "</action>\n";
 }
+// clang-format on
 
 bool OnlyBlanks(std::string_view s) {
   return s.find_first_not_of(" \t\r") == std::string_view::npos;
@@ -206,10 +213,8 @@ bool ReadThunarActions(const std::string& path, std::string& xml, std::string* w
 DesktopMenuPaths DesktopMenuLocations() {
   std::string data = EnvFolder("XDG_DATA_HOME", "/.local/share");
   std::string config = EnvFolder("XDG_CONFIG_HOME", "/.config");
-  return {data + "/kio/servicemenus/velnor.desktop",
-          data + "/nautilus/scripts/" + kCaption,
-          config + "/Thunar/uca.xml",
-          data + "/applications/velnor.desktop"};
+  return {data + "/kio/servicemenus/velnor.desktop", data + "/nautilus/scripts/" + kCaption,
+          config + "/Thunar/uca.xml", data + "/applications/velnor.desktop"};
 }
 
 std::string CurrentProgramPath() {
@@ -231,12 +236,18 @@ std::string DesktopExecArgument(std::string_view path) {
   quoted += '"';
   std::string out;
   for (char c : quoted) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
-    else if (c == '\r') out += "\\r";
-    else if (c == '%') out += "%%";
-    else out += c;
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += "\\t";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '%')
+      out += "%%";
+    else
+      out += c;
   }
   return out;
 }

@@ -64,11 +64,20 @@ bool LogindPowerBackend::Perform(PowerKind kind, bool force) {
   const char* method = nullptr;
   const char* lockKind = "shutdown";
   switch (kind) {
-    case PowerKind::PowerOff: method = "PowerOff"; break;
-    case PowerKind::Reboot: method = "Reboot"; break;
-    case PowerKind::Suspend: method = "Suspend", lockKind = "sleep"; break;
-    case PowerKind::Hibernate: method = "Hibernate", lockKind = "sleep"; break;
-    default: return false;
+    case PowerKind::PowerOff:
+      method = "PowerOff";
+      break;
+    case PowerKind::Reboot:
+      method = "Reboot";
+      break;
+    case PowerKind::Suspend:
+      method = "Suspend", lockKind = "sleep";
+      break;
+    case PowerKind::Hibernate:
+      method = "Hibernate", lockKind = "sleep";
+      break;
+    default:
+      return false;
   }
   if (!force && calls_.blockingLocks && calls_.blockingLocks(lockKind) > 0) return false;
   return calls_.call(kManagerPath, kManager, method, true);

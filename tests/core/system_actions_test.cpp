@@ -31,6 +31,7 @@ TEST(PowerAction, QuestionForceAndFailure) {
     bool called;
   };
   const std::string forced = "\r\n\r\n由于您按下了Ctrl键，因此若选择是将强制";
+  // clang-format off
   for (const Case& c : {
            Case{PowerKind::Reboot, false, false, MessageAnswer::No, true,
                 {"message:您确定要重启吗?"}, false},
@@ -42,6 +43,7 @@ TEST(PowerAction, QuestionForceAndFailure) {
            Case{PowerKind::LogOff, false, false, MessageAnswer::Yes, false,
                 {"message:您确定要注销吗?", "balloon:注销操作执行失败！"}, true},
        }) {
+    // clang-format on
     test::RecordingNotices notices;
     notices.answer = c.answer;
     FakePower power;
@@ -113,8 +115,10 @@ class ScopedEnv {
     setenv(name, value.c_str(), 1);
   }
   ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:

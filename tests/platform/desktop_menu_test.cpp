@@ -28,8 +28,10 @@ class DesktopMenu : public ::testing::Test {
   }
   void TearDown() override {
     for (auto& [name, value] : saved_) {
-      if (value) setenv(name, value->c_str(), 1);
-      else unsetenv(name);
+      if (value)
+        setenv(name, value->c_str(), 1);
+      else
+        unsetenv(name);
     }
   }
   static bool Executable(const std::string& path) {
@@ -50,13 +52,15 @@ TEST_F(DesktopMenu, EntriesAppearAndDisappearUnderTheHome) {
 
   std::string why;
   ASSERT_TRUE(InstallDesktopMenu("/opt/velnor/velnor", &why)) << GbToUtf8(why);
-  for (const std::string& p : {at.serviceMenu, at.nautilusScript, at.thunarActions, at.desktopEntry})
+  for (const std::string& p :
+       {at.serviceMenu, at.nautilusScript, at.thunarActions, at.desktopEntry})
     EXPECT_TRUE(PathExists(p)) << GbToUtf8(p);
   EXPECT_TRUE(Executable(at.serviceMenu));
   EXPECT_TRUE(Executable(at.nautilusScript));
   EXPECT_NE(test::ReadFile(at.serviceMenu).find("Exec=\"/opt/velnor/velnor\" %f\n"),
             std::string::npos);
-  EXPECT_NE(test::ReadFile(at.serviceMenu).find(test::U8(u8"Name=批量更名Velnor\n")), std::string::npos);
+  EXPECT_NE(test::ReadFile(at.serviceMenu).find(test::U8(u8"Name=批量更名Velnor\n")),
+            std::string::npos);
   EXPECT_NE(test::ReadFile(at.desktopEntry).find("Exec=\"/opt/velnor/velnor\" %f\n"),
             std::string::npos);
   EXPECT_NE(test::ReadFile(at.thunarActions).find("<command>'/opt/velnor/velnor' %f</command>"),
@@ -146,7 +150,8 @@ TEST(DesktopExecArgument, QuotesAsTheDesktopEntrySpecificationAsks) {
 
 TEST_F(DesktopMenu, TheNautilusScriptPassesAFullPath) {
   // A stand-in program that writes its argument next to itself.
-  std::string fake = home_.File("bin/it's here", "#!/bin/sh\nprintf '%s' \"$1\" > \"${0%/*}/got\"\n");
+  std::string fake =
+      home_.File("bin/it's here", "#!/bin/sh\nprintf '%s' \"$1\" > \"${0%/*}/got\"\n");
   chmod(ToDiskPath(fake).c_str(), 0755);
   ASSERT_TRUE(InstallDesktopMenu(fake));
   std::string script = ToDiskPath(DesktopMenuLocations().nautilusScript);
@@ -154,8 +159,8 @@ TEST_F(DesktopMenu, TheNautilusScriptPassesAFullPath) {
   struct Case {
     std::string arg, expected;
   };
-  for (const Case& c : {Case{"'a b.txt'", shown + "/a b.txt"}, Case{"/x/y", "/x/y"},
-                        Case{"", shown}}) {
+  for (const Case& c :
+       {Case{"'a b.txt'", shown + "/a b.txt"}, Case{"/x/y", "/x/y"}, Case{"", shown}}) {
     std::string cmd = "cd '" + ToDiskPath(shown) + "' && '" + script + "' " + c.arg;
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     EXPECT_EQ(test::ReadFile(home_.path() + "/bin/got"), ToDiskPath(c.expected)) << c.arg;
