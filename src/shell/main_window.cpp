@@ -21,6 +21,8 @@
 
 #include "core/file_operations.h"
 #include "core/list_commands.h"
+#include "core/system_actions.h"
+#include "platform/desktop_menu.h"
 #include "input/drop.h"
 #include "input/fill_list.h"
 #include "platform/fs.h"
@@ -622,6 +624,21 @@ void MainWindow::RunCommand(Command command, int data) {
       notices_->TrayBalloon("设为首页",
                             "已在浏览器中打开Velnor工作室官网，请在浏览器的设置中把它设为首页。谢谢支持！",
                             BalloonIcon::Information);
+      break;
+    case Command::AddContextMenu:
+      AddContextMenuEntry(*notices_, CurrentProgramPath());
+      break;
+    case Command::RemoveContextMenu:
+      RemoveContextMenuEntry(*notices_);
+      break;
+    case Command::PowerAction:
+      if (data >= 1 && data <= 5)
+        RunPowerAction(static_cast<PowerKind>(data),
+                       QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier),
+                       ws.panel.Flag("以上操作都不予询问"), *notices_, *power_);
+      break;
+    case Command::PowerNotes:
+      ShowPowerNotes(*notices_);
       break;
     case Command::UpdateCheck:
       updates_->Check(true);

@@ -12,6 +12,7 @@
 #include "core/file_operations.h"
 #include "core/settings.h"
 #include "core/workspace.h"
+#include "platform/power.h"
 #include "shell/main_menus.h"
 #include "shell/tabs/tab_builder.h"
 
@@ -77,6 +78,8 @@ class MainWindow : public QMainWindow {
   FindWindow* findWindow();
   // The desktop's handlers for opening and showing files (tests put in recorders).
   void SetDesktopCalls(DesktopCalls calls) { desktop_ = std::move(calls); }
+  // What switches the machine off (tests put in a recorder).
+  void SetPowerBackend(std::unique_ptr<PowerBackend> power) { power_ = std::move(power); }
   void RenameInPlace(int row, const QString& name);
   // Colours the menus with scheme 1 to 6 (others: 1), marks its item and keeps it.
   void ApplyMenuStyle(int style);
@@ -132,6 +135,7 @@ class MainWindow : public QMainWindow {
   QWidget* about_ = nullptr;
   QWidget* donation_ = nullptr;
   DesktopCalls desktop_ = SystemDesktopCalls();
+  std::unique_ptr<PowerBackend> power_ = std::make_unique<LogindPowerBackend>(SystemLogindCalls());
 
   int treeWidth_ = 220;
   bool showingPanel_ = false;

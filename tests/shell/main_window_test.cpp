@@ -158,3 +158,23 @@ TEST(FileListModelTest, ManyRowsArriveAsAppendsWithoutReset) {
 
 }  // namespace
 }  // namespace velnor
+
+namespace velnor {
+namespace {
+
+TEST_F(MainWindowTest, PowerItemsAskThenReachTheBackend) {
+  std::vector<std::string> asked;
+  window->notices().answerQuestions = [&](const std::string&, const std::string& text) {
+    asked.push_back(text);
+    return asked.size() == 1 ? MessageAnswer::No : MessageAnswer::Yes;
+  };
+  window->RunCommand(Command::PowerAction, 2);
+  EXPECT_TRUE(powerCalls.empty());
+  window->RunCommand(Command::PowerAction, 2);
+  EXPECT_EQ(powerCalls, std::vector<int>{2});
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1], "您确定要重启吗?");
+}
+
+}  // namespace
+}  // namespace velnor

@@ -33,6 +33,19 @@ inline bool WaitFor(const std::function<bool()>& done) {
   return done();
 }
 
+// Records power actions; never reaches the system.
+class RecordingPower : public PowerBackend {
+ public:
+  explicit RecordingPower(std::vector<int>& calls) : calls_(calls) {}
+  bool Perform(PowerKind kind, bool) override {
+    calls_.push_back(static_cast<int>(kind));
+    return true;
+  }
+
+ private:
+  std::vector<int>& calls_;
+};
+
 class WindowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -51,6 +64,7 @@ class WindowFixture : public ::testing::Test {
                                return true;
                              }});
     window->notices().EnsurePopup()->randomDraw = [] { return 1; };
+    window->SetPowerBackend(std::make_unique<RecordingPower>(powerCalls));
     window->resize(1000, 700);
     window->Start({});
     QApplication::processEvents();
@@ -78,7 +92,8 @@ class WindowFixture : public ::testing::Test {
   test::TempDir config;
   test::TempDir dir;
   std::unique_ptr<MainWindow> window;
-  std::vector<std::string> launched;  // "xdg-open PATH" or "ShowItems URI", in order
+  std::vector<std::string> launched;
+  std::vector<int> powerCalls;  // "xdg-open PATH" or "ShowItems URI", in order
 };
 
 }  // namespace velnor
