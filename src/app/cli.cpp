@@ -4,6 +4,10 @@
 #include <optional>
 #include <ostream>
 
+#include "app/cli_help.h"
+#include "app/cli_json.h"
+#include "app/cli_progress.h"
+
 #include "core/workspace.h"
 #include "input/drop.h"
 #include "input/fill_list.h"
@@ -16,10 +20,6 @@
 namespace velnor {
 namespace {
 
-const char* const kUsage =
-    "usage: velnor-cli [--config DIR] [--set NAME=VALUE]... [--read DIR] [--import FILE]\n"
-    "                  [PATH...] [--export FILE] [--tab N] [--preview | --execute] [--undo]\n";
-
 // CR and LF inside one output field are written as the two-character escapes.
 std::string Escaped(std::string_view gb) {
   std::string out;
@@ -31,10 +31,11 @@ std::string Escaped(std::string_view gb) {
   return out;
 }
 
-// Notices go to stderr, one line each; questions get the affirmative answer.
+// Notices go to stderr, one line each (with --json: kept for stdout after the statistics);
+// questions get the affirmative answer.
 class CliNotices : public Notices {
  public:
-  explicit CliNotices(std::ostream& err) : err_(err) {}
+  CliNotices(ProgressLine& progress, JsonLines* json) : progress_(progress), json_(json) {}
   void TrayBalloon(const std::string& title, const std::string& text, BalloonIcon) override {
     Print("balloon", title, text);
   }
@@ -49,13 +50,19 @@ class CliNotices : public Notices {
     return style.buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
   }
 
- private:
+  // Every notice line goes through here: `kind` TAB title TAB text (internal text).
   void Print(const char* kind, const std::string& title, const std::string& text) {
     std::lock_guard lock(mutex_);
-    err_ << kind << '\t' << Escaped(title) << '\t' << Escaped(text) << '\n';
-    err_.flush();
+    if (json_) {
+      json_->Notice(kind, GbToUtf8(title), GbToUtf8(text));
+      return;
+    }
+    progress_.WriteLine(kind + ('\t' + Escaped(title)) + '\t' + Escaped(text) + '\n');
   }
-  std::ostream& err_;
+
+ private:
+  ProgressLine& progress_;
+  JsonLines* json_;
   std::mutex mutex_;
 };
 
@@ -70,6 +77,10 @@ struct Options {
   std::optional<RunMode> mode;
   bool undo = false;
   bool help = false;
+  bool version = false;
+  bool json = false;
+  bool tabGiven = false;
+  std::optional<std::string> list;  // --list: the tab, "menu" or empty for all
 };
 
 // An absolute path without "." and ".." parts: a row named ".." would stand for a parent folder.
@@ -131,6 +142,7 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
             v->size() > 2 || std::stoi(*v) > 15)
           return "--tab 需要 0 到 15 之间的数字 (expected a tab number 0-15): " + Utf8ToGb(*v);
         opt.tab = std::stoi(*v);
+        opt.tabGiven = true;
       }
     } else if (a == "--preview" || a == "--execute") {
       RunMode m = a == "--preview" ? RunMode::Preview : RunMode::Execute;
@@ -140,6 +152,19 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
       opt.undo = true;
     } else if (a == "--help" || a == "-h") {
       opt.help = true;
+    } else if (a == "--version") {
+      opt.version = true;
+    } else if (a == "--json") {
+      opt.json = true;
+    } else if (a == "--list") {
+      // The tab is optional: a following option or path is not one.
+      opt.list = std::string();
+      if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-' &&
+          args[i + 1][0] != '/')
+        opt.list = args[++i];
+      if (!ListControls(*opt.list))
+        return "--list 需要 0 到 15 之间的数字或 menu (expected a tab number 0-15 or menu): " +
+               Utf8ToGb(*opt.list);
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
       return "未知的选项 (unknown option): " + Utf8ToGb(a);
     } else {
@@ -159,6 +184,18 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
   return std::nullopt;
 }
 
+// The statistics text of status-bar part 3 with CR LF as line breaks, ending with one.
+std::string StatisticsLines(const Workspace& ws) {
+  std::string status = GbToUtf8(ws.status.Get());
+  std::string lines;
+  for (std::size_t i = 0; i < status.size(); ++i) {
+    if (status[i] == '\r' && i + 1 < status.size() && status[i + 1] == '\n') continue;
+    lines += status[i];
+  }
+  if (!lines.empty() && lines.back() != '\n') lines += '\n';
+  return lines;
+}
+
 void PrintRows(const Workspace& ws, std::ostream& out) {
   int rows = ws.list.RowCount();
   for (int r = 0; r < rows; ++r) {
@@ -167,49 +204,90 @@ void PrintRows(const Workspace& ws, std::ostream& out) {
     for (const std::string& cell : row.cells) out << '\t' << Escaped(cell);
     out << '\n';
   }
-  out << "--\n";
-  std::string status = GbToUtf8(ws.status.Get());
-  std::string lines;
-  for (std::size_t i = 0; i < status.size(); ++i) {
-    if (status[i] == '\r' && i + 1 < status.size() && status[i + 1] == '\n') continue;
-    lines += status[i];
+  out << "--\n" << StatisticsLines(ws);
+}
+
+void PrintJsonRows(const Workspace& ws, int failures, JsonLines& json) {
+  int rows = ws.list.RowCount();
+  for (int r = 0; r < rows; ++r) {
+    FileRow row = ws.list.Row(r);
+    std::vector<std::pair<std::string, std::string>> cells;
+    for (int c = 0; c < kColumnCount; ++c)
+      cells.emplace_back(GbToUtf8(kColumnHeaders[c]), GbToUtf8(row.cells[c]));
+    json.Row(row.ticked, cells);
   }
-  out << lines;
-  if (!lines.empty() && lines.back() != '\n') out << '\n';
+  json.Stats(StatisticsLines(ws), failures);
+}
+
+std::string UnknownControlMessage(const std::string& name, int tab) {
+  std::string message = "未知的控件名 (unknown control): " + name;
+  std::vector<std::string> near = ClosestControlNames(name, tab);
+  for (std::size_t i = 0; i < near.size(); ++i)
+    message += (i == 0 ? "；相近的名称 (did you mean): " : "、") + near[i];
+  return message + "；--list 列出全部名称 (--list shows every name)";
 }
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           bool errIsTerminal) {
   Options opt;
   if (auto problem = Parse(args, opt)) {
-    err << "velnor-cli: " << GbToUtf8(*problem) << '\n' << kUsage;
+    err << "velnor-cli: " << GbToUtf8(*problem) << '\n' << CliUsage();
     return 2;
   }
   if (opt.help) {
-    out << kUsage;
+    out << GbToUtf8(CliHelp());
     return 0;
   }
-  CliNotices notices(err);
+  if (opt.version) {
+    out << GbToUtf8(CliVersion());
+    return 0;
+  }
+  if (opt.list) {
+    out << GbToUtf8(*ListControls(*opt.list));
+    return 0;
+  }
+  // Progress only for a person watching a terminal; with --json nothing but JSON is written.
+  std::optional<JsonLines> json;
+  if (opt.json) json.emplace(out);
+  ProgressLine progress(err, errIsTerminal && !opt.json);
+  CliNotices notices(progress, json ? &*json : nullptr);
   Workspace ws(notices);
   ws.configFolder = opt.config ? *opt.config : ConfigFolder();
   for (const auto& [name, value] : opt.sets) {
     const std::string key = Utf8ToGb(name);
-    if (!ws.panel.Has(key) || !ws.panel.Set(key, Utf8ToGb(value))) {
+    if (!ws.panel.Has(key)) {
+      err << "velnor-cli: " << GbToUtf8(UnknownControlMessage(key, opt.tabGiven ? opt.tab : -1))
+          << '\n' << CliUsage();
+      return 2;
+    }
+    if (!ws.panel.Set(key, Utf8ToGb(value))) {
       err << "velnor-cli: " << GbToUtf8("无法设置 (cannot set) ") << name << "=" << value << '\n'
-          << kUsage;
+          << CliUsage();
       return 2;
     }
   }
-  if (opt.read) ReadTreeFolder(ws, *opt.read);
+  if (opt.read) {
+    progress.Begin(ws, "读入");
+    ReadTreeFolder(ws, *opt.read);
+    progress.End();
+  }
   if (opt.importFile) {
     std::string why;
-    if (!ImportList(ws, *opt.importFile, &why)) {
+    progress.Begin(ws, "导入");
+    bool imported = ImportList(ws, *opt.importFile, &why);
+    progress.End();
+    if (!imported) {
       err << "velnor-cli: " << GbToUtf8(why) << '\n';
       return 2;
     }
   }
-  if (!opt.paths.empty()) DropItems(ws, opt.paths);
+  if (!opt.paths.empty()) {
+    progress.Begin(ws, "拖放");
+    DropItems(ws, opt.paths);
+    progress.End();
+  }
   if (opt.exportFile) {
     std::string why;
     if (!ExportList(ws, *opt.exportFile, &why)) {
@@ -220,11 +298,22 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   ws.activeTab.store(opt.tab);
   int failures = 0;
   if (opt.mode) {
+    progress.Begin(ws, *opt.mode == RunMode::Preview ? "预览" : "更名");
     RunRules(ws, *opt.mode);
+    progress.End();
     failures = ws.task.failures();
   }
-  if (opt.undo) failures += Undo(ws);
-  PrintRows(ws, out);
+  if (opt.undo) {
+    progress.Begin(ws, "撤销");
+    failures += Undo(ws);
+    progress.End();
+  }
+  if (json) {
+    PrintJsonRows(ws, failures, *json);
+    json->FlushNotices();
+  } else {
+    PrintRows(ws, out);
+  }
   return failures > 0 ? 1 : 0;
 }
 

@@ -1,8 +1,10 @@
+#include <unistd.h>
+
 #include <iostream>
 
 #include "app/cli.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return velnor::RunCli(args, std::cout, std::cerr);
+  return velnor::RunCli(args, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/control_captions.h"
 #include "platform/fs.h"
 #include "platform/text.h"
 
@@ -21,7 +22,7 @@ std::vector<ControlDef> BuildControlTable() {
   int tab = 0;
   auto add = [&](std::string name, K kind, std::string initial = {}, std::string group = {}) {
     t.push_back({std::move(name), kind, std::move(initial), std::move(group),
-                 kind == K::MenuCheck ? -1 : tab});
+                 kind == K::MenuCheck ? -1 : tab, {}, {}});
   };
   auto checks = [&](std::initializer_list<const char*> names) {
     for (const char* n : names) add(n, K::Check);
@@ -209,6 +210,17 @@ std::vector<ControlDef> BuildControlTable() {
   menu("拖放列表前清空", false);
   menu("读入列表前清空", true);
   menu("导入列表前清空", true);
+
+  for (ControlDef& c : t) {
+    if (c.kind == K::MenuCheck) {
+      c.caption = c.name;
+      continue;
+    }
+    auto it = ControlCaptions().find(c.name);
+    if (it == ControlCaptions().end()) continue;
+    c.caption = it->second.caption;
+    c.items = it->second.items;
+  }
   return t;
 }
 
