@@ -40,10 +40,14 @@ std::vector<std::vector<std::string>> CliResult::Rows() const {
   return rows;
 }
 
+std::string CliPath() {
+  const char* cli = std::getenv("VELNOR_CLI");
+  return cli && *cli ? cli : VELNOR_CLI_PATH;
+}
+
 CliResult RunCli(const std::vector<std::string>& args) {
   CliResult result;
-  const char* cli = std::getenv("VELNOR_CLI");
-  if (!cli || !*cli) cli = VELNOR_CLI_PATH;
+  const std::string cli = CliPath();
   namespace fs = std::filesystem;
   std::string tmpl = (fs::temp_directory_path() / "velnor-cli-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) return result;

@@ -17,6 +17,9 @@ struct CliResult {
   std::vector<std::vector<std::string>> Rows() const;
 };
 
+// The velnor-cli the tests run: VELNOR_CLI, else the one of this build.
+std::string CliPath();
+
 // Arguments in UTF-8. The settings folder is a fresh temporary folder unless --config is given.
 CliResult RunCli(const std::vector<std::string>& args);
 
