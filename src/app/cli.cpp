@@ -219,8 +219,9 @@ void PrintJsonRows(const Workspace& ws, int failures, JsonLines& json) {
   json.Stats(StatisticsLines(ws), failures);
 }
 
-std::string UnknownControlMessage(const std::string& name, int tab) {
-  std::string message = "未知的控件名 (unknown control): " + name;
+// The refusal of a --set for a name no control bears, with the names it was probably meant to be.
+std::string UnknownControlMessage(const std::string& name, const std::string& value, int tab) {
+  std::string message = "无法设置 (cannot set) " + name + "=" + value + "：未知的控件名 (unknown control)";
   std::vector<std::string> near = ClosestControlNames(name, tab);
   for (std::size_t i = 0; i < near.size(); ++i)
     message += (i == 0 ? "；相近的名称 (did you mean): " : "、") + near[i];
@@ -258,7 +259,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   for (const auto& [name, value] : opt.sets) {
     const std::string key = Utf8ToGb(name);
     if (!ws.panel.Has(key)) {
-      err << "velnor-cli: " << GbToUtf8(UnknownControlMessage(key, opt.tabGiven ? opt.tab : -1))
+      err << "velnor-cli: " << GbToUtf8(UnknownControlMessage(key, Utf8ToGb(value),
+                                                               opt.tabGiven ? opt.tab : -1))
           << '\n' << CliUsage();
       return 2;
     }
