@@ -7,7 +7,6 @@
 #include "app/cli_help.h"
 #include "app/cli_json.h"
 #include "app/cli_progress.h"
-
 #include "core/workspace.h"
 #include "input/drop.h"
 #include "input/fill_list.h"
@@ -157,10 +156,11 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
     } else if (a == "--json") {
       opt.json = true;
     } else if (a == "--list") {
-      // The tab is optional: a following option or path is not one.
+      // The tab is optional: only a number or "menu" after it is one.
       opt.list = std::string();
-      if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-' &&
-          args[i + 1][0] != '/')
+      if (i + 1 < args.size() && !args[i + 1].empty() &&
+          (args[i + 1] == "menu" ||
+           args[i + 1].find_first_not_of("0123456789") == std::string::npos))
         opt.list = args[++i];
       if (!ListControls(*opt.list))
         return "--list 需要 0 到 15 之间的数字或 menu (expected a tab number 0-15 or menu): " +

@@ -104,8 +104,7 @@ std::string CliHelp() {
   std::string h = "批量更名Velnor 命令行 " + std::string(kRunningVersion) + "\n\n" + CliUsage() +
                   "\n选项 (options):\n"
                   "  --config DIR       设置文件夹：读取其中的设置文件和记录 (settings folder)\n"
-                  "  --set NAME=VALUE   设置一个控件或主菜单的勾选项，可重复；选择框取 真/假、1/0、"
-                  "true/false，组合框取序号，日期框取 YYYY-MM-DD (set a control)\n"
+                  "  --set NAME=VALUE   设置控件或主菜单勾选项的值，可重复，名称见 --list (set a control)\n"
                   "  --read DIR         读入文件夹，应用 0.过滤 的选项 (read a folder)\n"
                   "  --import FILE      导入列表文件 (import a list)\n"
                   "  PATH...            像拖放一样加入文件和文件夹 (add paths as a drop)\n"
@@ -120,6 +119,8 @@ std::string CliHelp() {
                   "初值 (list controls)\n"
                   "  --version          显示版本 (show the version)\n"
                   "  --help, -h         显示本说明 (show this help)\n"
+                  "\n--set 的值 (values): 选择框和单选框取 真/假、1/0、true/false；组合框取项目序号；"
+                  "日期框取 YYYY-MM-DD；编辑框取文字。\n"
                   "\n选项卡 (tabs, --tab N):\n";
   for (int t = 0; t < 16; ++t) h += (t % 4 == 0 ? "  " : "") + TabTitle(t) + (t % 4 == 3 ? "\n" : "\t");
   h += "\n输出 (output): 每个文件一行：勾选(1/0) 和九列文字，以 TAB 分隔；然后一行 \"--\" 和统计信息。"

@@ -86,7 +86,7 @@ TEST(PeopleCli, ListShowsKindsCaptionsItemsAndInitialValues) {
     }
   }
 
-  for (const char* bad : {"16", "x", "-1"}) {
+  for (const char* bad : {"16", "123", "-1"}) {
     auto refused = RunCli({"--list", bad});
     EXPECT_EQ(refused.status, 2) << bad;
   }
