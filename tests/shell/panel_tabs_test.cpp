@@ -47,6 +47,15 @@ TEST(PanelTabs, EveryControlExistsOnItsTabWithItsKind) {
       auto* w = box->findChild<QWidget*>(ToQ(c.name));
       ASSERT_TRUE(w) << "tab " << tab << ": " << GbToUtf8(c.name);
       EXPECT_TRUE(KindMatches(w, c.kind)) << GbToUtf8(c.name);
+      // The command line lists captions and items from the control table: it must say what
+      // the window shows.
+      if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        EXPECT_EQ(FromQ(button->text()), c.caption) << GbToUtf8(c.name);
+      } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        std::vector<std::string> items;
+        for (int i = 0; i < combo->count(); ++i) items.push_back(FromQ(combo->itemText(i)));
+        EXPECT_EQ(items, c.items) << GbToUtf8(c.name);
+      }
     }
     if (!shots.isEmpty()) {
       box->adjustSize();
