@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "core/notices.h"
 #include "metavars/meta_variables.h"
+#include "quiet_notices.h"
 #include "platform/fs.h"
 #include "rules/engine.h"
 #include "tags/id3v1.h"
@@ -48,17 +48,6 @@ double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
-
-class QuietNotices : public Notices {
- public:
-  void TrayBalloon(const std::string&, const std::string&, BalloonIcon) override {}
-  void HideTrayBalloon() override {}
-  void ShowTipsPopup(const std::string&, const std::string&, const std::string&,
-                     std::function<void()>) override {}
-  MessageAnswer ShowMessageBox(const std::string&, MessageStyle, const std::string&) override {
-    return MessageAnswer::Ok;
-  }
-};
 
 // A folder of files that lives as long as the object.
 struct Folder {
@@ -99,13 +88,13 @@ double FindWalkMs(const Folder& f) {
 struct Bench {
   QuietNotices notices;
   Workspace ws{notices};
-  explicit Bench(const Folder& f) {
+  explicit Bench(const Folder& f, bool typeCells = true) {
     ws.list.Reserve(f.names.size());
     for (const std::string& n : f.names) {
       FileRow row;
       row.cells[kColName] = n;
       row.cells[kColFolder] = f.path;
-      row.cells[kColType] = "文件";  // as the filling writes it: not a folder
+      if (typeCells) row.cells[kColType] = "文件";  // as the filling writes it: not a folder
       row.ticked = true;
       ws.list.AppendRow(row);
     }
@@ -134,6 +123,14 @@ double PairedRatio(int runs, const std::function<double()>& subject,
   return Median(ratios);
 }
 
+// Prints the median of paired runs of `subject` against a find walk of the folder.
+void AgainstFind(const char* label, int runs, const Folder& f, const std::function<double()>& subject,
+                 const char* target = "") {
+  double s = 0, w = 0;
+  double r = PairedRatio(runs, subject, [&] { return FindWalkMs(f); }, &s, &w);
+  std::printf("%-40s %7.1f ms / find %6.1f ms = %5.2fx  %s\n", label, s, w, r, target);
+}
+
 std::string Mp3Bytes() {
   Folder f;
   f.Add("t.mp3", std::string("\xff\xfb\x90\x64", 4) + std::string(4000, '\x55'));
@@ -158,11 +155,8 @@ void TagPreview(int runs) {
   Bench b(f);
   b.ws.panel.Set("单选框标签读出", "真");
   b.ws.panel.Set("编辑框标签读出表达式", "#2 - #1");
-  double s, w;
-  double r = PairedRatio(runs, [&] { return b.RunMs(kTabTags, RunMode::Preview); },
-                         [&] { return FindWalkMs(f); }, &s, &w);
-  std::printf("tag preview, 10,000 MP3 files:        %7.1f ms / find %6.1f ms = %5.2fx  (target <= 3x)\n",
-              s, w, r);
+  AgainstFind("tag preview, 10,000 MP3 files:", runs, f,
+              [&] { return b.RunMs(kTabTags, RunMode::Preview); }, "(target <= 3x)");
   auto readAll = [&](auto read) {
     Clock::time_point start = Clock::now();
     for (const std::string& n : f.names) {
@@ -172,17 +166,15 @@ void TagPreview(int runs) {
     }
     return MsSince(start);
   };
-  r = PairedRatio(runs, [&] { return readAll([](const std::string& p, Id3v1Tag& v1, Id3v2Tag& v2) {
-                                ReadId3v1(p, v1), ReadId3v2(p, v2);
-                              }); },
-                  [&] { return FindWalkMs(f); }, &s, &w);
-  std::printf("  the two tag reads alone:             %7.1f ms / find %6.1f ms = %5.2fx\n", s, w, r);
+  AgainstFind("  the two tag reads alone:", runs, f, [&] {
+    return readAll([](const std::string& p, Id3v1Tag& v1, Id3v2Tag& v2) {
+      ReadId3v1(p, v1), ReadId3v2(p, v2);
+    });
+  });
 #ifdef VELNOR_HAVE_ID3_TAGS
-  r = PairedRatio(runs, [&] { return readAll([](const std::string& p, Id3v1Tag& v1, Id3v2Tag& v2) {
-                                ReadId3Tags(p, v1, v2);
-                              }); },
-                  [&] { return FindWalkMs(f); }, &s, &w);
-  std::printf("  both tags in one read (ReadId3Tags): %7.1f ms / find %6.1f ms = %5.2fx\n", s, w, r);
+  AgainstFind("  both tags in one read (ReadId3Tags):", runs, f, [&] {
+    return readAll([](const std::string& p, Id3v1Tag& v1, Id3v2Tag& v2) { ReadId3Tags(p, v1, v2); });
+  });
 #endif
 }
 
@@ -193,11 +185,8 @@ void PlaceholderPreview(int runs) {
   b.ws.panel.Set("编辑框替换源", "file");
   b.ws.panel.Set("编辑框替换标", "[修改年][修改月][修改日]_[创建时]");
   b.ws.panel.Set("选择框启用元变量", "真");
-  double s, w;
-  double r = PairedRatio(runs, [&] { return b.RunMs(kTabReplace, RunMode::Preview); },
-                         [&] { return FindWalkMs(f); }, &s, &w);
-  std::printf("placeholders with times, 10,000 files: %7.1f ms / find %6.1f ms = %5.2fx  (target <= 1.8x)\n",
-              s, w, r);
+  AgainstFind("placeholders with times, 10,000 files:", runs, f,
+              [&] { return b.RunMs(kTabReplace, RunMode::Preview); }, "(target <= 1.8x)");
   const std::string text = "file[修改年][修改月][修改日]_[创建时]";
   auto expandAll = [&](bool known) {
     FileTimes times = ReadFileTimes(f.path + f.names[0]);
@@ -208,17 +197,14 @@ void PlaceholderPreview(int runs) {
     }
     return MsSince(start);
   };
-  r = PairedRatio(runs, [&] { return expandAll(false); }, [&] { return FindWalkMs(f); }, &s, &w);
-  std::printf("  expansion alone, times read:         %7.1f ms / find %6.1f ms = %5.2fx\n", s, w, r);
+  AgainstFind("  expansion alone, times read:", runs, f, [&] { return expandAll(false); });
 #ifdef VELNOR_HAVE_ID3_TAGS
-  r = PairedRatio(runs, [&] { return expandAll(true); }, [&] { return FindWalkMs(f); }, &s, &w);
-  std::printf("  expansion alone, times given:        %7.1f ms / find %6.1f ms = %5.2fx\n", s, w, r);
+  AgainstFind("  expansion alone, times given:", runs, f, [&] { return expandAll(true); });
 #endif
   b.ws.panel.Set("选择框启用元变量", "假");
   b.ws.panel.Set("编辑框替换标", "doc");
-  r = PairedRatio(runs, [&] { return b.RunMs(kTabReplace, RunMode::Preview); },
-                  [&] { return FindWalkMs(f); }, &s, &w);
-  std::printf("  the same replace without them:       %7.1f ms / find %6.1f ms = %5.2fx\n", s, w, r);
+  AgainstFind("  the same replace without them:", runs, f,
+              [&] { return b.RunMs(kTabReplace, RunMode::Preview); });
 }
 
 // In a fresh process: a placeholder-tab preview of 20 rows, then the first pinyin preview.
@@ -263,7 +249,9 @@ double CLoopMs(const Folder& f, char from, char to) {
   return MsSince(start);
 }
 
-void Execute(int runs) {
+// `typeCells`: the rows have the type cell the filling writes while the type column is shown;
+// without it the run asks the disk whether each renamed row was a folder.
+void Execute(int runs, bool typeCells) {
   Folder f;
   for (int i = 0; i < 100000; ++i) f.Add("a_" + std::to_string(i) + ".txt", {});
   QuietNotices notices;
@@ -272,17 +260,18 @@ void Execute(int runs) {
     // The C loop renames a_ to b_; the engine renames the rows (named b_) back to a_.
     double cMs = CLoopMs(f, 'a', 'b');
     Folder renamed;
+    std::filesystem::remove(ToDiskPath(renamed.path));
     renamed.path = f.path;
     for (const std::string& n : f.names) renamed.names.push_back("b" + n.substr(1));
-    Bench b(renamed);
+    Bench b(renamed, typeCells);
     renamed.path.clear();  // the folder belongs to f
     b.ws.panel.Set("编辑框替换源", "b_");
     b.ws.panel.Set("编辑框替换标", "a_");
     double vMs = b.RunMs(kTabReplace, RunMode::Execute);
     ratios.push_back(vMs / cMs), s.push_back(vMs), c.push_back(cMs);
   }
-  std::printf("execute, 100,000 renames:             %7.1f ms / C loop %5.1f ms = %5.2fx  (target <= 1.3x)\n",
-              Median(s), Median(c), Median(ratios));
+  std::printf("execute, 100,000 renames%s %7.1f ms / C loop %5.1f ms = %5.2fx  (target <= 1.3x)\n",
+              typeCells ? ":            " : ", no type cell:", Median(s), Median(c), Median(ratios));
 }
 
 }  // namespace
@@ -304,7 +293,7 @@ int main(int argc, char** argv) {
   if (only.empty() || only == "tags") velnor::TagPreview(runs);
   if (only.empty() || only == "pinyin") velnor::PinyinFirst(argv[0], runs);
   if (only.empty() || only == "placeholders") velnor::PlaceholderPreview(runs);
-  if (execute || only == "execute") velnor::Execute(runs);
+  if (execute || only == "execute") velnor::Execute(runs, true), velnor::Execute(runs, false);
   std::filesystem::remove_all(cfg);
   return 0;
 }
