@@ -28,10 +28,7 @@
 #include "rules/engine.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2.h"
-#if __has_include("tags/id3_read.h")
 #include "tags/id3_read.h"
-#define VELNOR_HAVE_ID3_TAGS 1
-#endif
 
 extern char** environ;
 
@@ -171,11 +168,9 @@ void TagPreview(int runs) {
       ReadId3v1(p, v1), ReadId3v2(p, v2);
     });
   });
-#ifdef VELNOR_HAVE_ID3_TAGS
   AgainstFind("  both tags in one read (ReadId3Tags):", runs, f, [&] {
     return readAll([](const std::string& p, Id3v1Tag& v1, Id3v2Tag& v2) { ReadId3Tags(p, v1, v2); });
   });
-#endif
 }
 
 void PlaceholderPreview(int runs) {
@@ -198,9 +193,7 @@ void PlaceholderPreview(int runs) {
     return MsSince(start);
   };
   AgainstFind("  expansion alone, times read:", runs, f, [&] { return expandAll(false); });
-#ifdef VELNOR_HAVE_ID3_TAGS
   AgainstFind("  expansion alone, times given:", runs, f, [&] { return expandAll(true); });
-#endif
   b.ws.panel.Set("选择框启用元变量", "假");
   b.ws.panel.Set("编辑框替换标", "doc");
   AgainstFind("  the same replace without them:", runs, f,
