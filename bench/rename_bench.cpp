@@ -8,25 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "core/notices.h"
 #include "metavars/meta_variables.h"
+#include "quiet_notices.h"
 #include "platform/fs.h"
 #include "rules/engine.h"
 #include "rules/replace_rule.h"
 
 namespace velnor {
 namespace {
-
-class QuietNotices : public Notices {
- public:
-  void TrayBalloon(const std::string&, const std::string&, BalloonIcon) override {}
-  void HideTrayBalloon() override {}
-  void ShowTipsPopup(const std::string&, const std::string&, const std::string&,
-                     std::function<void()>) override {}
-  MessageAnswer ShowMessageBox(const std::string&, MessageStyle, const std::string&) override {
-    return MessageAnswer::Ok;
-  }
-};
 
 // A folder of files that lives as long as the program.
 struct Files {

@@ -145,7 +145,8 @@ void SubstituteCalendar(Template& text, const CalendarTokens& tokens, const Cale
   field(tokens.weekday, [&] { return WeekdayText(t); });
 }
 
-std::string Expand(std::string_view input, std::string_view path, const CalendarTime* now) {
+std::string Expand(std::string_view input, std::string_view path, const CalendarTime* now,
+                   const FileTimes* knownTimes) {
   Template text(input);
   // Each token is looked for once, in catalogue order; a value put in by an earlier token is
   // searched by the later ones only.
@@ -197,7 +198,7 @@ std::string Expand(std::string_view input, std::string_view path, const Calendar
 
   // The file's times are read only when a time token may be there.
   if (text.MayContain("[创建") || text.MayContain("[访问") || text.MayContain("[修改")) {
-    FileTimes times = ReadFileTimes(path);
+    FileTimes times = knownTimes ? *knownTimes : ReadFileTimes(path);
     SubstituteCalendar(text, kCreated, times.created, true);
     SubstituteCalendar(text, kAccessed, times.accessed, true);
     SubstituteCalendar(text, kModified, times.modified, true);
@@ -208,12 +209,17 @@ std::string Expand(std::string_view input, std::string_view path, const Calendar
 }  // namespace
 
 std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath) {
-  return Expand(text, fullPath, nullptr);
+  return Expand(text, fullPath, nullptr, nullptr);
 }
 
 std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath,
                                 const CalendarTime& now) {
-  return Expand(text, fullPath, &now);
+  return Expand(text, fullPath, &now, nullptr);
+}
+
+std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath,
+                                const CalendarTime* now, const FileTimes& times) {
+  return Expand(text, fullPath, now, &times);
 }
 
 }  // namespace velnor

@@ -15,4 +15,10 @@ std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath
 std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath,
                                 const CalendarTime& now);
 
+// The same for a file whose times the caller has read already (the row's one examination of
+// the file): the file time tokens take them and the file is not examined again. `now` may be
+// null (the clock is read when a clock token is there).
+std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath,
+                                const CalendarTime* now, const FileTimes& times);
+
 }  // namespace velnor

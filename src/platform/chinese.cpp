@@ -9,10 +9,15 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <vector>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/pinyin_table.h"
 #include "platform/text.h"
 
 namespace velnor {
@@ -84,20 +89,22 @@ CharMap OneToOneTable(const char* id, bool hanOnly = false) {
   return map;
 }
 
-struct Tables {
-  CharMap toHalf, toFull, toTraditional, toSimplified;
-};
-
-const Tables& WidthAndScriptTables() {
-  static const Tables tables = [] {
-    Tables t;
-    t.toHalf = OneToOneTable("Fullwidth-Halfwidth");
-    t.toFull = OneToOneTable("Halfwidth-Fullwidth");
-    t.toTraditional = OneToOneTable("Hans-Hant", true);
-    t.toSimplified = OneToOneTable("Hant-Hans", true);
-    return t;
-  }();
-  return tables;
+// Each table is built on its first use, alone: a conversion one way never pays for the others.
+const CharMap& HalfWidthTable() {
+  static const CharMap table = OneToOneTable("Fullwidth-Halfwidth");
+  return table;
+}
+const CharMap& FullWidthTable() {
+  static const CharMap table = OneToOneTable("Halfwidth-Fullwidth");
+  return table;
+}
+const CharMap& TraditionalTable() {
+  static const CharMap table = OneToOneTable("Hans-Hant", true);
+  return table;
+}
+const CharMap& SimplifiedTable() {
+  static const CharMap table = OneToOneTable("Hant-Hans", true);
+  return table;
 }
 
 // --- Pinyin ---------------------------------------------------------------------------------
@@ -145,8 +152,6 @@ constexpr struct {
     {0x7505, "li"},   // 甅 líwǎ
 };
 
-using PinyinMap = std::unordered_map<char32_t, std::string>;
-
 std::string SyllableOf(icu::Transliterator& hanLatin, UChar32 c) {
   icu::UnicodeString s(c);
   hanLatin.transliterate(s);
@@ -154,48 +159,29 @@ std::string SyllableOf(icu::Transliterator& hanLatin, UChar32 c) {
   return PlainSyllable(s);
 }
 
-// Readings of the Basic Multilingual Plane (every GBK ideograph among them), built once; the
-// rarer ideographs of the other planes are looked up when met and remembered.
-class PinyinTable {
+bool IsHanIdeograph(UChar32 c) {
+  UErrorCode err = U_ZERO_ERROR;
+  return uscript_getScript(c, &err) == USCRIPT_HAN && u_hasBinaryProperty(c, UCHAR_IDEOGRAPHIC);
+}
+
+// ICU's Han-Latin rules take a good part of a second to compile, so they are opened only for
+// what the carried table of the Basic Multilingual Plane does not hold: the rarer ideographs
+// of the other planes, looked up when met and remembered, and the making of the table itself.
+class IcuPinyin {
  public:
-  PinyinTable() : hanLatin_(OpenTransliterator("Han-Latin")) {
-    UErrorCode err = U_ZERO_ERROR;
-    icu::UnicodeSet han(icu::UnicodeString(u"[[:sc=Han:]&[:Ideographic:]]"), err);
-    if (hanLatin_ && U_SUCCESS(err)) {
-      for (int32_t r = 0; r < han.getRangeCount(); ++r) {
-        UChar32 end = std::min<UChar32>(han.getRangeEnd(r), 0xFFFF);
-        for (UChar32 c = han.getRangeStart(r); c <= end; ++c) {
-          std::string syllable = SyllableOf(*hanLatin_, c);
-          if (!syllable.empty()) bmp_.emplace(static_cast<char32_t>(c), std::move(syllable));
-        }
-      }
-    }
-    // Compatibility ideographs read as the unified ideograph they stand for.
-    err = U_ZERO_ERROR;
-    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(err);
-    if (U_SUCCESS(err)) {
-      for (UChar32 c = 0xF900; c <= 0xFAFF; ++c) {
-        if (bmp_.count(static_cast<char32_t>(c))) continue;
-        icu::UnicodeString d;
-        if (!nfd->getDecomposition(c, d) || d.countChar32() != 1) continue;
-        auto it = bmp_.find(static_cast<char32_t>(d.char32At(0)));
-        if (it != bmp_.end()) bmp_.emplace(static_cast<char32_t>(c), it->second);
-      }
-    }
-    for (const auto& extra : kExtraReadings) bmp_.emplace(extra.c, extra.syllable);
+  // The reading of a BMP character as the carried table records it.
+  std::string Bmp(char32_t c) {
+    std::lock_guard lock(mutex_);
+    return BmpLocked(c);
   }
 
-  std::string Get(char32_t c) {
-    if (c <= 0xFFFF) {
-      auto it = bmp_.find(c);
-      return it == bmp_.end() ? std::string() : it->second;
-    }
+  std::string Other(char32_t c) {
     std::lock_guard lock(mutex_);
     auto it = other_.find(c);
     if (it != other_.end()) return it->second;
     std::string syllable;
     UErrorCode err = U_ZERO_ERROR;
-    if (hanLatin_ && uscript_getScript(static_cast<UChar32>(c), &err) == USCRIPT_HAN) {
+    if (HanLatin() && uscript_getScript(static_cast<UChar32>(c), &err) == USCRIPT_HAN) {
       icu::UnicodeString d;
       const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(err);
       UChar32 base = static_cast<UChar32>(c);
@@ -208,15 +194,68 @@ class PinyinTable {
   }
 
  private:
-  std::unique_ptr<icu::Transliterator> hanLatin_;  // used under mutex_ after construction
-  PinyinMap bmp_;
+  icu::Transliterator* HanLatin() {
+    if (!opened_) hanLatin_ = OpenTransliterator("Han-Latin"), opened_ = true;
+    return hanLatin_.get();
+  }
+
+  // Unified ideographs by their own reading; compatibility ideographs without one read as the
+  // unified ideograph they stand for; then the unit characters ICU leaves out.
+  std::string BmpLocked(char32_t c) {
+    if (c > 0xFFFF || !HanLatin()) return {};
+    auto own = [&](char32_t x) {
+      return IsHanIdeograph(static_cast<UChar32>(x)) ? SyllableOf(*hanLatin_, static_cast<UChar32>(x))
+                                                     : std::string();
+    };
+    std::string syllable = own(c);
+    if (syllable.empty() && c >= 0xF900 && c <= 0xFAFF) {
+      UErrorCode err = U_ZERO_ERROR;
+      const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(err);
+      icu::UnicodeString d;
+      if (U_SUCCESS(err) && nfd->getDecomposition(static_cast<UChar32>(c), d) &&
+          d.countChar32() == 1 && d.char32At(0) <= 0xFFFF)
+        syllable = own(static_cast<char32_t>(d.char32At(0)));
+    }
+    if (syllable.empty())
+      for (const auto& extra : kExtraReadings)
+        if (extra.c == c) syllable = extra.syllable;
+    return syllable;
+  }
+
   std::mutex mutex_;
-  PinyinMap other_;
+  bool opened_ = false;
+  std::unique_ptr<icu::Transliterator> hanLatin_;
+  std::unordered_map<char32_t, std::string> other_;
 };
 
-PinyinTable& Pinyin() {
-  static PinyinTable table;  // built once, on first use; thread-safe static initialisation
-  return table;
+IcuPinyin& PinyinFromIcu() {
+  static IcuPinyin icu;
+  return icu;
+}
+
+// The carried table: runs of code points, two letters of kPinyinCodes per code point naming
+// an entry of kPinyinSyllables (0: no reading).
+#include "platform/pinyin_table.inc"
+
+constexpr char kCodeDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_-";
+
+int CodeDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'z') return c - 'a' + 36;
+  return c == '_' ? 62 : 63;
+}
+
+const char* CarriedSyllable(char32_t c) {
+  const PinyinRun* end = std::end(kPinyinRuns);
+  const PinyinRun* run = std::upper_bound(
+      std::begin(kPinyinRuns), end, c, [](char32_t x, const PinyinRun& r) { return x < r.first; });
+  if (run == std::begin(kPinyinRuns)) return "";
+  --run;
+  if (c >= run->first + run->count) return "";
+  std::size_t at = (run->at + (c - run->first)) * 2;
+  int index = CodeDigit(kPinyinCodes[at]) * 64 + CodeDigit(kPinyinCodes[at + 1]);
+  return kPinyinSyllables[index];
 }
 
 // --- Numerals -------------------------------------------------------------------------------
@@ -325,31 +364,85 @@ std::string ToLowerCase(std::string_view text) {
 
 std::string ToHalfWidth(std::string_view text) {
   if (IsAscii(text)) return std::string(text);
-  const CharMap& map = WidthAndScriptTables().toHalf;
+  const CharMap& map = HalfWidthTable();
   return MapChars(text, [&](char32_t c) { return Lookup(map, c); });
 }
 
 std::string ToFullWidth(std::string_view text) {
-  const CharMap& map = WidthAndScriptTables().toFull;
+  const CharMap& map = FullWidthTable();
   return MapChars(text, [&](char32_t c) { return Lookup(map, c); });
 }
 
 std::string ToTraditional(std::string_view text) {
   if (IsAscii(text)) return std::string(text);
-  const CharMap& map = WidthAndScriptTables().toTraditional;
+  const CharMap& map = TraditionalTable();
   return MapChars(text, [&](char32_t c) { return Lookup(map, c); });
 }
 
 std::string ToSimplified(std::string_view text) {
   if (IsAscii(text)) return std::string(text);
-  const CharMap& map = WidthAndScriptTables().toSimplified;
+  const CharMap& map = SimplifiedTable();
   return MapChars(text, [&](char32_t c) { return Lookup(map, c); });
 }
 
 std::string GetPinyinOfCodePoint(char32_t cp, int reading) {
   if (reading != 1 || cp < 0x80) return {};
-  return Pinyin().Get(cp);
+  return cp <= 0xFFFF ? std::string(CarriedSyllable(cp)) : PinyinFromIcu().Other(cp);
 }
+
+namespace pinyin_detail {
+
+std::string BmpReadingFromIcu(char32_t c) { return PinyinFromIcu().Bmp(c); }
+
+std::string TableSource() {
+  std::vector<std::string> syllables{""};
+  std::map<std::string, int> indexOf{{"", 0}};
+  std::vector<std::pair<char32_t, int>> coded;
+  for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+    std::string s = BmpReadingFromIcu(c);
+    if (s.empty()) continue;
+    auto [it, added] = indexOf.emplace(s, 0);
+    if (added) it->second = static_cast<int>(syllables.size()), syllables.push_back(s);
+    coded.emplace_back(c, it->second);
+  }
+  // Runs break at gaps of more than 64 code points without a reading.
+  std::string runs, codes;
+  std::size_t i = 0, at = 0;
+  while (i < coded.size()) {
+    char32_t first = coded[i].first, last = first;
+    std::size_t j = i;
+    while (j + 1 < coded.size() && coded[j + 1].first - coded[j].first <= 64) ++j;
+    last = coded[j].first;
+    for (char32_t c = first, k = static_cast<char32_t>(i); c <= last; ++c) {
+      int index = 0;
+      if (coded[k].first == c) index = coded[k++].second;
+      codes += kCodeDigits[index / 64];
+      codes += kCodeDigits[index % 64];
+    }
+    char line[96];
+    std::snprintf(line, sizeof line, "    {0x%04X, %u, %zu},\n", static_cast<unsigned>(first),
+                  static_cast<unsigned>(last - first + 1), at);
+    runs += line;
+    at += last - first + 1;
+    i = j + 1;
+  }
+  std::string out =
+      "// Made by pinyin_detail::TableSource from ICU's Han-Latin readings; the platform tests\n"
+      "// check it against ICU and rewrite it when VELNOR_PINYIN_TABLE_OUT names a file.\n"
+      "// clang-format off\n"
+      "constexpr const char* kPinyinSyllables[] = {";
+  for (std::size_t k = 0; k < syllables.size(); ++k)
+    out += (k % 12 == 0 ? "\n    \"" : " \"") + syllables[k] + "\",";
+  out += "\n};\n\nstruct PinyinRun {\n  char32_t first;\n  std::uint32_t count;\n"
+         "  std::uint32_t at;\n};\nconstexpr PinyinRun kPinyinRuns[] = {\n" + runs + "};\n\n"
+         "constexpr char kPinyinCodes[] =";
+  for (std::size_t k = 0; k < codes.size(); k += 96)
+    out += "\n    \"" + codes.substr(k, 96) + "\"";
+  out += ";\n// clang-format on\n";
+  return out;
+}
+
+}  // namespace pinyin_detail
 
 std::string GetPinyin(std::string_view character, int reading) {
   if (character.empty() || static_cast<unsigned char>(character[0]) < 0x80) return {};

@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "platform/file_descriptor.h"
+#include "platform/fs_detail.h"
 #include "platform/text.h"
 
 namespace velnor {
@@ -329,10 +330,13 @@ bool SetAttributes(std::string_view path, int bits, std::string* why) {
 }
 
 FileTimes ReadFileTimes(std::string_view path) {
+  return fs_detail::ReadFileTimesAt(AT_FDCWD, ToDiskPath(path));
+}
+
+FileTimes fs_detail::ReadFileTimesAt(int dir, const std::string& disk) {
   FileTimes times;
-  std::string disk = ToDiskPath(path);
   struct statx sx {};
-  if (statx(AT_FDCWD, disk.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return times;
+  if (statx(dir, disk.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return times;
   const statx_timestamp& created = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime;
   times.created = LocalCalendarTime(created.tv_sec, created.tv_nsec);
   times.accessed = LocalCalendarTime(sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec);
@@ -383,18 +387,19 @@ bool SetAccessAndWriteTimes(std::string_view path, const CalendarTime* accessed,
 
 namespace {
 
-// 0 or the errno of a rename that never replaces an existing target.
-int RenameDiskOnce(const std::string& src, const std::string& dst) {
-  if (renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) return 0;
+// 0 or the errno of a rename that never replaces an existing target. Both names are taken
+// relative to `dir` (AT_FDCWD: the working folder, so absolute paths work as they are).
+int RenameDiskOnce(int dir, const std::string& src, const std::string& dst) {
+  if (renameat2(dir, src.c_str(), dir, dst.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // The file system refuses the flag: keep the never-replace promise by other means.
   struct stat st {};
-  if (lstat(src.c_str(), &st) != 0) return errno;
+  if (fstatat(dir, src.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
   if (!S_ISDIR(st.st_mode)) {
-    if (::link(src.c_str(), dst.c_str()) == 0) {
-      if (::unlink(src.c_str()) != 0) {
+    if (::linkat(dir, src.c_str(), dir, dst.c_str(), 0) == 0) {
+      if (::unlinkat(dir, src.c_str(), 0) != 0) {
         int e = errno;
-        ::unlink(dst.c_str());
+        ::unlinkat(dir, dst.c_str(), 0);
         return e;
       }
       return 0;
@@ -403,38 +408,57 @@ int RenameDiskOnce(const std::string& src, const std::string& dst) {
     // No hard links either: check, then rename, as for folders.
   }
   struct stat existing {};
-  if (lstat(dst.c_str(), &existing) == 0) return EEXIST;
-  return ::rename(src.c_str(), dst.c_str()) == 0 ? 0 : errno;
+  if (fstatat(dir, dst.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  return ::renameat(dir, src.c_str(), dir, dst.c_str()) == 0 ? 0 : errno;
+}
+
+// The folder part of a path, separator included ("" for a bare name).
+std::size_t FolderPartLength(const std::string& path) {
+  std::size_t cut = path.find_last_of('/');
+  return cut == std::string::npos ? 0 : cut + 1;
 }
 
 // On a file system that ignores case (FAT, exFAT), "a.txt" -> "A.txt" finds its own file as
 // the existing target. True when `dst` is `src` itself under a name differing only in case.
-bool SameFileOtherCase(const std::string& src, const std::string& dst) {
-  std::size_t cut = src.find_last_of('/');
-  if (cut != dst.find_last_of('/') || src.compare(0, cut, dst, 0, cut) != 0) return false;
-  if (AsciiLower(src.substr(cut + 1)) != AsciiLower(dst.substr(cut + 1))) return false;
+bool SameFileOtherCase(int dir, const std::string& src, const std::string& dst) {
+  std::size_t cut = FolderPartLength(src);
+  if (cut != FolderPartLength(dst) || src.compare(0, cut, dst, 0, cut) != 0) return false;
+  if (AsciiLower(src.substr(cut)) != AsciiLower(dst.substr(cut))) return false;
   struct stat a {}, b {};
-  return lstat(src.c_str(), &a) == 0 && lstat(dst.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+  return fstatat(dir, src.c_str(), &a, AT_SYMLINK_NOFOLLOW) == 0 &&
+         fstatat(dir, dst.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 && a.st_dev == b.st_dev &&
          a.st_ino == b.st_ino;
 }
 
-// 0 or the errno of a rename that never replaces an existing target.
-int RenameDisk(const std::string& src, const std::string& dst) {
-  int e = RenameDiskOnce(src, dst);
-  if (e != EEXIST || !SameFileOtherCase(src, dst)) return e;
+}  // namespace
+
+namespace fs_detail {
+
+int RenameDiskAt(int dir, const std::string& src, const std::string& dst) {
+  int e = RenameDiskOnce(dir, src, dst);
+  if (e != EEXIST || !SameFileOtherCase(dir, src, dst)) return e;
   // A change of case only: through a temporary name in the same folder, and back on failure.
-  std::string folder = src.substr(0, src.find_last_of('/') + 1);
+  std::string folder = src.substr(0, FolderPartLength(src));
   for (int attempt = 0; attempt < 16; ++attempt) {
     std::string temp = folder + ".velnor-case-" + std::to_string(::getpid()) + "-" +
                        std::to_string(attempt);
-    int first = RenameDiskOnce(src, temp);
+    int first = RenameDiskOnce(dir, src, temp);
     if (first == EEXIST) continue;
     if (first != 0) return first;
-    int second = RenameDiskOnce(temp, dst);
-    if (second != 0) RenameDiskOnce(temp, src);
+    int second = RenameDiskOnce(dir, temp, dst);
+    if (second != 0) RenameDiskOnce(dir, temp, src);
     return second;
   }
   return EEXIST;
+}
+
+}  // namespace fs_detail
+
+namespace {
+
+// 0 or the errno of a rename that never replaces an existing target.
+int RenameDisk(const std::string& src, const std::string& dst) {
+  return fs_detail::RenameDiskAt(AT_FDCWD, src, dst);
 }
 
 }  // namespace

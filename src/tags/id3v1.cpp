@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "tags/file_rewrite.h"
 #include "tags/id3_genres.h"
+#include "tags/tag_file.h"
 
 namespace velnor {
 
@@ -136,11 +137,9 @@ bool BuildBlock(const Id3v1Tag& tag, std::string& block, bool requireText) {
 
 }  // namespace
 
-bool ReadId3v1(std::string_view path, Id3v1Tag& tag) {
-  std::string file = RegularFileOf(path);
-  std::string block;
-  off_t size = 0;
-  if (file.empty() || !ReadTail(file, block, size)) return false;
+namespace tags_detail {
+
+bool Id3v1FromBlock(std::string_view block, Id3v1Tag& tag) {
   if (block.size() != kBlockSize || block.compare(0, 3, "TAG") != 0) return false;
   tag.field[0] = "TAG";
   for (const TextField& f : kTextFields) {
@@ -153,6 +152,21 @@ bool ReadId3v1(std::string_view path, Id3v1Tag& tag) {
   // 255 marks a missing genre; every other number is kept, so writing back keeps it too.
   if (byte(127) != 255) tag.field[8] = std::to_string(byte(127));
   return true;
+}
+
+bool Id3v1FromFile(const TagFile& file, std::string_view head, Id3v1Tag& tag) {
+  constexpr off_t kBlock = static_cast<off_t>(kBlockSize);
+  if (!file.ok() || file.size() < kBlock) return false;
+  if (static_cast<off_t>(head.size()) == file.size())
+    return Id3v1FromBlock(head.substr(head.size() - kBlockSize), tag);
+  std::string block;
+  return file.ReadAt(file.size() - kBlock, kBlockSize, block) && Id3v1FromBlock(block, tag);
+}
+
+}  // namespace tags_detail
+
+bool ReadId3v1(std::string_view path, Id3v1Tag& tag) {
+  return Id3v1FromFile(TagFile(path), {}, tag);
 }
 
 namespace {

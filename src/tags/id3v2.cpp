@@ -12,6 +12,7 @@
 #include "platform/fs.h"
 #include "platform/text.h"
 #include "tags/file_rewrite.h"
+#include "tags/tag_file.h"
 
 namespace velnor {
 
@@ -206,20 +207,6 @@ void ParseFrames(std::string_view bytes, ParsedTag& tag) {
     tag.frames.push_back(std::move(f));
     pos = start + take;
   }
-}
-
-// Reads the start of a file: its length, and up to `want` bytes.
-bool ReadPrefix(int fd, std::size_t want, std::string& out) {
-  out.assign(want, '\0');
-  std::size_t done = 0;
-  while (done < want) {
-    ssize_t r = ::pread(fd, out.data() + done, want - done, static_cast<off_t>(done));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    done += static_cast<std::size_t>(r);
-  }
-  out.resize(done);
-  return done == want;
 }
 
 // Identifiers of 2.2 frames in 2.3; frames without one cannot be carried into the new tag.
@@ -597,19 +584,22 @@ std::string FrameText(std::string_view bytes) {
   return std::string(bytes.substr(start, end == std::string_view::npos ? end : end - start));
 }
 
-bool ReadId3v2(std::string_view path, Id3v2Tag& tag) {
-  std::string file = RegularFileOf(path);
-  if (file.empty()) return false;
-  int fd = ::open(ToDiskPath(file).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  std::string bytes;
+namespace tags_detail {
+
+bool Id3v2FromFile(const TagFile& file, std::string head, Id3v2Tag& tag) {
+  if (!file.ok()) return false;
   ParsedTag parsed;
-  bool ok = ::fstat(fd, &st) == 0 && ReadPrefix(fd, kHeaderSize, bytes) &&
-            ParseHeader(bytes, parsed) && parsed.total <= static_cast<std::size_t>(st.st_size) &&
-            ReadPrefix(fd, parsed.total, bytes);
-  ::close(fd);
-  if (!ok) return false;
+  if (!ParseHeader(head, parsed) || parsed.total > static_cast<std::size_t>(file.size()))
+    return false;
+  std::string bytes = std::move(head);
+  if (bytes.size() >= parsed.total) {
+    bytes.resize(parsed.total);
+  } else {
+    std::string rest;
+    if (!file.ReadAt(static_cast<off_t>(bytes.size()), parsed.total - bytes.size(), rest))
+      return false;
+    bytes += rest;
+  }
   ParseFrames(bytes, parsed);
   std::vector<RawFrame> frames = Frames23(parsed);
 
@@ -623,6 +613,13 @@ bool ReadId3v2(std::string_view path, Id3v2Tag& tag) {
       if (IsFrameOfField(n, f)) AppendFrame(origin.frames, f);
   }
   return true;
+}
+
+}  // namespace tags_detail
+
+bool ReadId3v2(std::string_view path, Id3v2Tag& tag) {
+  TagFile file(path);
+  return Id3v2FromFile(file, file.ok() ? file.Head(kTagHeadBytes) : std::string(), tag);
 }
 
 bool WriteId3v2(std::string_view path, const Id3v2Tag& tag) { return WriteTag(path, tag, true); }

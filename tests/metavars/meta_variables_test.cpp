@@ -147,6 +147,23 @@ TEST(MetaVariablesTest, FileTimeTokensFollowTheirOwnRecord) {
             "0-0-0-0--");
 }
 
+// Times the caller read already stand in for the file's: the same text as reading them here,
+// and the file is not asked (a missing path still takes the given times).
+TEST(MetaVariablesTest, KnownFileTimesAreUsedAsGiven) {
+  test::TempDir dir;
+  std::string file = dir.File("a.txt", "x");
+  CalendarTime modified = Day(2008, 11, 30, 10, 20, 30, 400);
+  ASSERT_TRUE(SetAccessAndWriteTimes(file, &modified, &modified));
+  const std::string text = "[主名] [修改年]-[修改月]-[修改日].[修改毫秒] [访问星期] [创建年] [系统年]";
+  CalendarTime now = Day(2024, 5, 6, 7, 8, 9, 10);
+  EXPECT_EQ(ExpandMetaVariables(text, file, &now, ReadFileTimes(file)),
+            ExpandMetaVariables(text, file, now));
+  FileTimes given;
+  given.modified = given.accessed = given.created = Day(1999, 12, 31, 23, 59, 58, 7);
+  EXPECT_EQ(ExpandMetaVariables(text, dir.path() + "/missing.txt", &now, given),
+            "missing 1999-12-31.7 5 1999 2024");
+}
+
 TEST(MetaVariablesTest, RandomTokensDrawOncePerCall) {
   std::set<std::string> seen;
   for (int i = 0; i < 200; ++i) {

@@ -1,0 +1,49 @@
+#include "tags/tag_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/fs.h"
+
+namespace velnor::tags_detail {
+
+TagFile::TagFile(std::string_view path) {
+  int fd = ::open(ToDiskPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return;
+  }
+  fd_ = fd;
+  size_ = st.st_size;
+}
+
+TagFile::~TagFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool TagFile::ReadAt(off_t at, std::size_t n, std::string& out) const {
+  out.assign(n, '\0');
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::pread(fd_, out.data() + done, n - done, at + static_cast<off_t>(done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    done += static_cast<std::size_t>(r);
+  }
+  out.resize(done);
+  return done == n;
+}
+
+std::string TagFile::Head(std::size_t n) const {
+  std::string head;
+  if (size_ < static_cast<off_t>(n)) n = static_cast<std::size_t>(size_);
+  ReadAt(0, n, head);
+  return head;
+}
+
+}  // namespace velnor::tags_detail
