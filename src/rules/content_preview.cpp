@@ -14,6 +14,7 @@
 #include "rules/tag_rule.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2.h"
+#include "tags/id3_read.h"
 
 namespace velnor {
 namespace {
@@ -65,8 +66,7 @@ std::string DesktopEntryValue(std::string_view text, std::string_view key) {
 void SummariseMp3(const std::string& path, ContentPreviewPlan& plan) {
   Id3v1Tag v1;
   Id3v2Tag v2;
-  ReadId3v1(path, v1);
-  ReadId3v2(path, v2);
+  ReadId3Tags(path, v1, v2);
   std::string summary = TagSummaryText(&v1, &v2, " ", &plan.lyrics);
   plan.summarised = true;
   plan.setsStatus = true;

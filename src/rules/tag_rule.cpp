@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2.h"
+#include "tags/id3_read.h"
 
 namespace velnor {
 
@@ -161,8 +162,8 @@ TagRuleResult ApplyTagRule(std::string_view path, int operation, bool useId3v1,
                            bool interchange, const ConvertOptions& convertOptions, int copyKind,
                            TagsAsRead* asRead) {
   TagRuleResult r;
-  bool hasV1 = ReadId3v1(path, r.id3v1);
-  bool hasV2 = ReadId3v2(path, r.id3v2);
+  const Id3TagsFound found = ReadId3Tags(path, r.id3v1, r.id3v2);
+  const bool hasV1 = found.v1, hasV2 = found.v2;
   if (asRead) *asRead = {r.id3v1, r.id3v2};
   if (!hasV1 && !hasV2) return TagRuleResult{};
   r.found = true;
