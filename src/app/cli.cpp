@@ -159,6 +159,12 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
   return std::nullopt;
 }
 
+// After the other notices: one line per row whose new name the preview found in conflict.
+void PrintConflicts(const Workspace& ws, std::ostream& err) {
+  for (const NameConflict& c : ws.record.Conflicts())
+    err << "conflict\t" << Escaped(c.name) << '\t' << Escaped(c.reason) << '\n';
+}
+
 void PrintRows(const Workspace& ws, std::ostream& out) {
   int rows = ws.list.RowCount();
   for (int r = 0; r < rows; ++r) {
@@ -201,6 +207,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       return 2;
     }
   }
+  RecoverUnfinishedRun(ws);
   if (opt.read) ReadTreeFolder(ws, *opt.read);
   if (opt.importFile) {
     std::string why;
@@ -224,6 +231,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     failures = ws.task.failures();
   }
   if (opt.undo) failures += Undo(ws);
+  PrintConflicts(ws, err);
   PrintRows(ws, out);
   return failures > 0 ? 1 : 0;
 }

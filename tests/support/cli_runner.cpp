@@ -84,4 +84,24 @@ CliResult RunCli(const std::vector<std::string>& args) {
   return result;
 }
 
+int StartCli(const std::vector<std::string>& args) {
+  const char* cli = std::getenv("VELNOR_CLI");
+  if (!cli || !*cli) cli = VELNOR_CLI_PATH;
+  std::vector<std::string> argv{cli};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargs;
+  for (std::string& a : argv) cargs.push_back(a.data());
+  cargs.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    execv(cargs[0], cargs.data());
+    _exit(127);
+  }
+  return pid;
+}
+
 }  // namespace velnor::test

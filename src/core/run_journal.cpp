@@ -1,0 +1,311 @@
+#include "core/run_journal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/fs.h"
+
+namespace velnor {
+
+namespace {
+
+constexpr const char* kHeader = "VELNOR-JOURNAL 1 ";
+// Changes appended between two flushes to disk; each line still reaches the kernel at once,
+// so a killed process loses none of them.
+constexpr std::size_t kSyncEvery = 2048;
+
+std::string Escaped(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string Unescaped(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\' || i + 1 == s.size()) {
+      out += s[i];
+      continue;
+    }
+    char c = s[++i];
+    out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+  }
+  return out;
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+    if (tab == std::string_view::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string SameFolder(const std::string& path, const std::string& nameFrom) {
+  return WithTrailingSeparator(FolderOfPath(path)) + FileNameOfPath(nameFrom);
+}
+
+bool IsSwapName(const std::string& path) {
+  return FileNameOfPath(path).rfind(kSwapNamePrefix, 0) == 0;
+}
+
+}  // namespace
+
+RunJournal::~RunJournal() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::string RunJournal::PathIn(const std::string& configFolder) {
+  if (configFolder.empty()) return {};
+  return WithTrailingSeparator(configFolder) + "run_journal.log";
+}
+
+void RunJournal::Write(const std::string& text) {
+  if (fd_ >= 0 && !WriteAll(fd_, text.data(), text.size())) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+bool RunJournal::Begin(const std::string& configFolder, JournalKind kind,
+                       const std::vector<PathRename>& plan) {
+  std::string path = PathIn(configFolder);
+  if (path.empty()) return false;
+  for (int attempt = 0; attempt < 2 && fd_ < 0; ++attempt) {
+    fd_ = ::open(ToDiskPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A first run may find no settings folder yet.
+    if (fd_ < 0 && (errno != ENOENT || !CreateFolder(configFolder))) return false;
+  }
+  if (fd_ < 0) return false;
+  std::string text = std::string(kHeader) + (kind == JournalKind::Run ? "run" : "undo") + "\n";
+  for (const PathRename& p : plan) {
+    text += "P\t" + Escaped(p.from) + '\t' + Escaped(p.to) + '\n';
+    if (text.size() > (1 << 20)) {
+      Write(text);
+      text.clear();
+    }
+  }
+  text += "B\n";
+  Write(text);
+  if (fd_ >= 0 && ::fsync(fd_) != 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  return fd_ >= 0;
+}
+
+bool RunJournal::Continue(const std::string& configFolder) {
+  std::string path = PathIn(configFolder);
+  if (path.empty()) return false;
+  fd_ = ::open(ToDiskPath(path).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  return fd_ >= 0;
+}
+
+void RunJournal::StepStart(std::size_t entry, const std::string& from, const std::string& to,
+                           bool temp) {
+  Write(std::string(temp ? "T\t" : "S\t") + std::to_string(entry) + '\t' + Escaped(from) + '\t' +
+        Escaped(to) + '\n');
+}
+
+void RunJournal::StepEnd(bool ok) {
+  Write(ok ? "D\n" : "F\n");
+  if (++unsynced_ >= kSyncEvery && fd_ >= 0) {
+    ::fdatasync(fd_);
+    unsynced_ = 0;
+  }
+}
+
+void RunJournal::End() {
+  Write("E\n");
+  if (fd_ >= 0) {
+    ::fsync(fd_);
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+void RunJournal::Discard() {
+  Write("U\n");
+  if (fd_ >= 0) {
+    ::fsync(fd_);
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+JournalState ReadJournal(const std::string& configFolder) {
+  JournalState state;
+  std::string path = RunJournal::PathIn(configFolder), text;
+  if (path.empty() || !ReadWholeFile(path, text)) return state;
+  if (text.rfind(kHeader, 0) != 0) return state;
+  state.found = true;
+  std::optional<JournalState::OpenStep> step;
+  std::size_t start = 0;
+  bool began = false;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) break;  // a line cut off by the kill: never acted on
+    std::string_view line(text.data() + start, end - start);
+    start = end + 1;
+    if (!began && line.rfind(kHeader, 0) == 0) {
+      state.kind = line.substr(std::string_view(kHeader).size()) == "undo" ? JournalKind::Undo
+                                                                         : JournalKind::Run;
+      continue;
+    }
+    std::vector<std::string_view> f = Fields(line);
+    if (f[0] == "P" && f.size() == 3) {
+      state.plan.push_back({Unescaped(f[1]), Unescaped(f[2])});
+      state.location.push_back(state.plan.back().from);
+    } else if (f[0] == "B") {
+      began = true;
+    } else if ((f[0] == "S" || f[0] == "T") && f.size() == 4) {
+      std::size_t entry = std::stoul(std::string(f[1]));
+      if (entry < state.plan.size())
+        step = JournalState::OpenStep{entry, Unescaped(f[2]), Unescaped(f[3]), f[0] == "T"};
+    } else if (f[0] == "D" || f[0] == "F") {
+      if (step && f[0] == "D") state.location[step->entry] = step->to;
+      step.reset();
+    } else if (f[0] == "E") {
+      state.complete = true;
+    } else if (f[0] == "U") {
+      state.undone = true;
+    }
+  }
+  if (!began) {
+    // Killed while the plan was written: nothing was changed yet.
+    state.plan.clear();
+    state.location.clear();
+    state.complete = true;
+    state.undone = true;
+  }
+  if (step) state.open.push_back(*step);
+  return state;
+}
+
+bool JournalUnfinished(const std::string& configFolder) {
+  std::string path = RunJournal::PathIn(configFolder);
+  if (path.empty()) return false;
+  int fd = ::open(ToDiskPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // Paths are escaped, so a line "E" is only ever the end mark, and only "U" may follow it.
+  char tail[3] = {};
+  off_t size = ::lseek(fd, 0, SEEK_END);
+  ssize_t n = size >= 3 ? ::pread(fd, tail, 3, size - 3) : 0;
+  ::close(fd);
+  std::string_view t(tail, n == 3 ? 3 : 0);
+  return size > 0 && t != "\nE\n" && t != "\nU\n";
+}
+
+int RecoverJournal(const std::string& configFolder, std::string* report) {
+  if (!JournalUnfinished(configFolder)) return -1;
+  JournalState state = ReadJournal(configFolder);
+  RunJournal journal;
+  journal.Continue(configFolder);
+  if (!state.found || state.complete) {
+    journal.End();  // cut off before its first change: nothing to finish
+    return -1;
+  }
+  // The step the kill cut off: it happened when its file left and reached its target.
+  for (const JournalState::OpenStep& s : state.open) {
+    bool done = !PathExists(s.from) && PathExists(s.to);
+    if (done) state.location[s.entry] = s.to;
+    journal.StepEnd(done);
+  }
+  std::unordered_map<std::string, std::size_t> entryAt;
+  for (std::size_t i = 0; i < state.location.size(); ++i) entryAt[state.location[i]] = i;
+  auto move = [&](std::size_t i, const std::string& to, bool temp) {
+    journal.StepStart(i, state.location[i], to, temp);
+    bool ok = RenamePath(state.location[i], to);
+    journal.StepEnd(ok);
+    if (ok) {
+      entryAt.erase(state.location[i]);
+      state.location[i] = to;
+      entryAt[to] = i;
+    }
+    return ok;
+  };
+  int stranded = 0;
+  for (std::size_t i = 0; i < state.location.size(); ++i) {
+    if (!IsSwapName(state.location[i])) continue;
+    // A cycle cut off midway: the entries still in the way of this one move on first, as the
+    // run would have done.
+    std::string target = SameFolder(state.location[i], state.plan[i].to);
+    std::vector<std::size_t> inTheWay;
+    for (std::string p = target; PathExists(p);) {
+      auto it = entryAt.find(p);
+      if (it == entryAt.end() || it->second == i || inTheWay.size() > state.plan.size()) break;
+      inTheWay.push_back(it->second);
+      p = SameFolder(p, state.plan[it->second].to);
+    }
+    for (std::size_t m = inTheWay.size(); m-- > 0;) {
+      std::size_t j = inTheWay[m];
+      move(j, SameFolder(state.location[j], state.plan[j].to), false);
+    }
+    if (!move(i, target, false) &&
+        !move(i, SameFolder(state.location[i], state.plan[i].from), false))
+      ++stranded;
+  }
+  int changed = 0;
+  for (std::size_t i = 0; i < state.plan.size(); ++i)
+    if (state.location[i] != state.plan[i].from) ++changed;
+  journal.End();
+  if (report) {
+    *report = "上次更名没有正常结束，已完成中断的步骤。\r\n其中 " + std::to_string(changed) +
+              " 个文件已更名，可以撤销。";
+    if (stranded > 0)
+      *report += "\r\n有 " + std::to_string(stranded) + " 个文件仍在临时名称下（" +
+                 std::string(kSwapNamePrefix) + "…）";
+  }
+  return changed;
+}
+
+void DiscardJournal(const std::string& configFolder) {
+  std::string path = RunJournal::PathIn(configFolder);
+  if (path.empty() || !PathExists(path) || JournalUnfinished(configFolder)) return;
+  RunJournal journal;
+  if (journal.Continue(configFolder)) journal.Discard();
+}
+
+std::vector<PathRename> JournalUndoPlan(const std::string& configFolder) {
+  JournalState state = ReadJournal(configFolder);
+  std::vector<PathRename> plan;
+  if (!state.found || !state.complete || state.undone || state.kind != JournalKind::Run)
+    return plan;
+  for (std::size_t i = state.plan.size(); i-- > 0;) {
+    if (state.location[i] == state.plan[i].from) continue;
+    plan.push_back({state.location[i], SameFolder(state.location[i], state.plan[i].from)});
+  }
+  return plan;
+}
+
+}  // namespace velnor
