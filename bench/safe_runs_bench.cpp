@@ -70,11 +70,13 @@ Setup& Shared() {
 void BM_Preview100k(benchmark::State& state) {
   Setup& s = Shared();
   s.Replace("Track", "Song");
+  RunRules(s.ws, RunMode::Preview);
   for (auto _ : state) RunRules(s.ws, RunMode::Preview);
 }
 BENCHMARK(BM_Preview100k)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The conflict check alone, on the plan that preview makes.
+// The conflict check alone, on the plan that preview makes; argument 1: the folder changed
+// since the last check.
 void BM_ConflictCheck100k(benchmark::State& state) {
   Setup& s = Shared();
   RenamePlan plan;
@@ -83,9 +85,20 @@ void BM_ConflictCheck100k(benchmark::State& state) {
     to.replace(to.find("Track"), 5, "Song");
     plan.push_back({s.ws.list.IdOfRow(i), s.folder + "/", name, to});
   }
-  for (auto _ : state) benchmark::DoNotOptimize(FindNameConflicts(plan));
+  // The folder's listing is kept between previews while the folder is unchanged: measured
+  // apart, as the first preview pays for it.
+  if (state.range(0) == 0) benchmark::DoNotOptimize(FindNameConflicts(plan));
+  for (auto _ : state) {
+    if (state.range(0) == 1) {
+      state.PauseTiming();
+      std::ofstream(ToDiskPath(s.folder + "/touch")) << "x";  // a changed folder is listed again
+      DeletePath(s.folder + "/touch");
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(FindNameConflicts(plan));
+  }
 }
-BENCHMARK(BM_ConflictCheck100k)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ConflictCheck100k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // An execute of 100,000 renames there and back, with or without the journal.
 void Execute(benchmark::State& state, bool journalled) {

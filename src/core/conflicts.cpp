@@ -73,6 +73,7 @@ class NameHashes {
       slots_[i] = h;
     }
   }
+  void Prefetch(std::uint64_t h) const { __builtin_prefetch(&slots_[h & mask_]); }
   bool MayHold(std::uint64_t h) const {
     for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
       if (slots_[i] == h) return true;
@@ -132,6 +133,9 @@ class FolderNames {
     std::lock_guard lock(listedMutex);
     listed = {folder, changed, names_};
   }
+  void Prefetch(std::uint64_t hash) const {
+    if (names_) names_->Prefetch(hash);
+  }
   bool Holds(const std::string& name, std::uint64_t hash) const {
     if (names_ && !names_->MayHold(hash)) return false;
     return PathExists(folder_ + name);
@@ -151,6 +155,7 @@ class EntryTable {
   EntryTable(const RenamePlan& plan, std::size_t count, Key key)
       : plan_(plan), key_(key), slots_(TableSize(count), 0), mask_(slots_.size() - 1) {}
 
+  void Prefetch(std::uint64_t h) const { __builtin_prefetch(&slots_[h & mask_]); }
   // The entry whose key is `name`, or -1; with `entry` >= 0 a missing name is added for it.
   std::int64_t FindOrAdd(const std::string& name, std::uint64_t h, std::int64_t entry) {
     const std::uint64_t tag = (h >> 32) << 32;
@@ -210,12 +215,28 @@ std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan) {
   for (const std::vector<std::size_t>& entries : groups) {
     // Names the plan empties: a file standing there now leaves before its place is taken.
     EntryTable leaving(plan, entries.size(), &OldNameOf), asked(plan, entries.size(), &NewNameOf);
-    for (std::size_t i : entries)
-      leaving.FindOrAdd(plan[i].oldName, NameHash(plan[i].oldName), static_cast<std::int64_t>(i));
+    // The tables outgrow the caches, so each slot is fetched some rows ahead of its use.
+    constexpr std::size_t kAhead = 16;
+    const std::size_t n = entries.size();
+    std::vector<std::uint64_t> oldHash(n), newHash(n);
+    for (std::size_t k = 0; k < n; ++k) {
+      oldHash[k] = NameHash(plan[entries[k]].oldName);
+      newHash[k] = NameHash(plan[entries[k]].newName);
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k + kAhead < n) leaving.Prefetch(oldHash[k + kAhead]);
+      leaving.FindOrAdd(plan[entries[k]].oldName, oldHash[k], static_cast<std::int64_t>(entries[k]));
+    }
     FolderNames onDisk(plan[entries[0]].folder, entries.size());
-    for (std::size_t i : entries) {
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k + kAhead < n) {
+        asked.Prefetch(newHash[k + kAhead]);
+        leaving.Prefetch(newHash[k + kAhead]);
+        onDisk.Prefetch(newHash[k + kAhead]);
+      }
+      const std::size_t i = entries[k];
       const std::string& name = plan[i].newName;
-      const std::uint64_t h = NameHash(name);
+      const std::uint64_t h = newHash[k];
       std::int64_t first = asked.FindOrAdd(name, h, static_cast<std::int64_t>(i));
       if (first >= 0) {
         problem[i] = kDuplicate;

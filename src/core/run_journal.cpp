@@ -1,9 +1,12 @@
 #include "core/run_journal.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
@@ -14,8 +17,8 @@ namespace velnor {
 namespace {
 
 constexpr const char* kHeader = "VELNOR-JOURNAL 1 ";
-// Changes appended between two flushes to disk; each line still reaches the kernel at once,
-// so a killed process loses none of them.
+// Changes appended between two flushes to disk; each line still reaches the page cache at
+// once, so a killed process loses none of them.
 constexpr std::size_t kSyncEvery = 2048;
 
 std::string Escaped(const std::string& s) {
@@ -82,7 +85,43 @@ bool IsSwapName(const std::string& path) {
 }  // namespace
 
 RunJournal::~RunJournal() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ < 0) return;
+  Write(pending_);
+  Close(false);
+}
+
+// Steps go into a shared mapping of the file: a store there is in the page cache at once, so a
+// killed process loses none of them, and it costs no system call per rename. The file grows in
+// chunks and is cut to its written length when closed.
+constexpr std::size_t kMapChunk = 4u << 20;
+
+bool RunJournal::Map(std::size_t need) {
+  if (map_) ::munmap(map_, mapLength_);
+  map_ = nullptr;
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  mapBase_ = size_ / page * page;
+  mapLength_ = (size_ - mapBase_ + std::max(need, kMapChunk) + page - 1) / page * page;
+  if (::ftruncate(fd_, static_cast<off_t>(mapBase_ + mapLength_)) != 0) return false;
+  void* m = ::mmap(nullptr, mapLength_, PROT_READ | PROT_WRITE, MAP_SHARED, fd_,
+                   static_cast<off_t>(mapBase_));
+  if (m == MAP_FAILED) {
+    ::ftruncate(fd_, static_cast<off_t>(size_));
+    return false;
+  }
+  map_ = static_cast<char*>(m);
+  return true;
+}
+
+void RunJournal::Close(bool sync) {
+  if (map_) {
+    ::munmap(map_, mapLength_);
+    map_ = nullptr;
+    ::ftruncate(fd_, static_cast<off_t>(size_));
+  }
+  if (sync) ::fsync(fd_);
+  ::close(fd_);
+  fd_ = -1;
+  mapped_ = false;
 }
 
 std::string RunJournal::PathIn(const std::string& configFolder) {
@@ -91,10 +130,21 @@ std::string RunJournal::PathIn(const std::string& configFolder) {
 }
 
 void RunJournal::Write(const std::string& text) {
-  if (fd_ >= 0 && !WriteAll(fd_, text.data(), text.size())) {
-    ::close(fd_);
-    fd_ = -1;
+  if (fd_ < 0 || text.empty()) return;
+  if (mapped_) {
+    if (size_ + text.size() <= mapBase_ + mapLength_ || Map(text.size())) {
+      std::memcpy(map_ + (size_ - mapBase_), text.data(), text.size());
+      size_ += text.size();
+      return;
+    }
+    mapped_ = false;  // no mapping to be had: plain writes from here
+    ::lseek(fd_, static_cast<off_t>(size_), SEEK_SET);
   }
+  if (!WriteAll(fd_, text.data(), text.size())) {
+    Close(false);
+    return;
+  }
+  size_ += text.size();
 }
 
 bool RunJournal::Begin(const std::string& configFolder, JournalKind kind,
@@ -102,7 +152,7 @@ bool RunJournal::Begin(const std::string& configFolder, JournalKind kind,
   std::string path = PathIn(configFolder);
   if (path.empty()) return false;
   for (int attempt = 0; attempt < 2 && fd_ < 0; ++attempt) {
-    fd_ = ::open(ToDiskPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    fd_ = ::open(ToDiskPath(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     // A first run may find no settings folder yet.
     if (fd_ < 0 && (errno != ENOENT || !CreateFolder(configFolder))) return false;
   }
@@ -117,50 +167,68 @@ bool RunJournal::Begin(const std::string& configFolder, JournalKind kind,
   }
   text += "B\n";
   Write(text);
-  if (fd_ >= 0 && ::fsync(fd_) != 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
+  if (fd_ >= 0 && ::fsync(fd_) != 0) Close(false);
+  mapped_ = fd_ >= 0;
   return fd_ >= 0;
 }
 
 bool RunJournal::Continue(const std::string& configFolder) {
   std::string path = PathIn(configFolder);
   if (path.empty()) return false;
-  fd_ = ::open(ToDiskPath(path).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  return fd_ >= 0;
+  fd_ = ::open(ToDiskPath(path).c_str(), O_RDWR | O_CLOEXEC);
+  if (fd_ < 0) return false;
+  // A killed run leaves the unused end of its mapping as zeros, and maybe half a line: both go.
+  std::string text;
+  ReadWholeFile(path, text);
+  std::size_t end = text.find('\0');
+  if (end == std::string::npos) end = text.size();
+  end = text.rfind('\n', end == 0 ? 0 : end - 1);
+  size_ = end == std::string::npos ? 0 : end + 1;
+  if (::ftruncate(fd_, static_cast<off_t>(size_)) != 0 ||
+      ::lseek(fd_, static_cast<off_t>(size_), SEEK_SET) < 0) {
+    Close(false);
+    return false;
+  }
+  return true;
 }
 
 void RunJournal::StepStart(std::size_t entry, const std::string& from, const std::string& to,
                            bool temp) {
-  Write(std::string(temp ? "T\t" : "S\t") + std::to_string(entry) + '\t' + Escaped(from) + '\t' +
-        Escaped(to) + '\n');
+  // The end of the step before goes out with this start, one write per rename: a kill between
+  // them leaves one step open, and recovery asks the disk about that one.
+  pending_ += temp ? "T\t" : "S\t";
+  pending_ += std::to_string(entry);
+  pending_ += '\t';
+  pending_ += Escaped(from);
+  pending_ += '\t';
+  pending_ += Escaped(to);
+  pending_ += '\n';
+  Write(pending_);
+  pending_.clear();
 }
 
 void RunJournal::StepEnd(bool ok) {
-  Write(ok ? "D\n" : "F\n");
+  pending_ += ok ? "D\n" : "F\n";
   if (++unsynced_ >= kSyncEvery && fd_ >= 0) {
-    ::fdatasync(fd_);
+    // Starts writing the batch to disk without waiting for it: the run goes on at full speed,
+    // and a power cut loses at most the batches still on their way (End waits for all).
+    Write(pending_);
+    pending_.clear();
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
     unsynced_ = 0;
   }
 }
 
 void RunJournal::End() {
-  Write("E\n");
-  if (fd_ >= 0) {
-    ::fsync(fd_);
-    ::close(fd_);
-    fd_ = -1;
-  }
+  Write(pending_ + "E\n");
+  pending_.clear();
+  if (fd_ >= 0) Close(true);
 }
 
 void RunJournal::Discard() {
-  Write("U\n");
-  if (fd_ >= 0) {
-    ::fsync(fd_);
-    ::close(fd_);
-    fd_ = -1;
-  }
+  Write(pending_ + "U\n");
+  pending_.clear();
+  if (fd_ >= 0) Close(true);
 }
 
 JournalState ReadJournal(const std::string& configFolder) {

@@ -27,6 +27,7 @@ class RunJournal {
   RunJournal() = default;
   RunJournal(const RunJournal&) = delete;
   RunJournal& operator=(const RunJournal&) = delete;
+  // Writes what is pending; a journal dropped without End stays unfinished.
   ~RunJournal();
 
   // The journal file of a settings folder; empty when there is no settings folder.
@@ -48,9 +49,16 @@ class RunJournal {
 
  private:
   void Write(const std::string& text);
+  bool Map(std::size_t need);
+  void Close(bool sync);
 
   int fd_ = -1;
+  std::size_t size_ = 0;  // bytes written
+  bool mapped_ = false;   // steps go through the mapping
+  char* map_ = nullptr;
+  std::size_t mapBase_ = 0, mapLength_ = 0;
   std::size_t unsynced_ = 0;
+  std::string pending_;  // the end of the last step, written with the next line
 };
 
 // A journal as read back: the plan and where each entry's file is now.
