@@ -158,8 +158,15 @@ bool RunJournal::Begin(const std::string& configFolder, JournalKind kind,
   }
   if (fd_ < 0) return false;
   std::string text = std::string(kHeader) + (kind == JournalKind::Run ? "run" : "undo") + "\n";
+  plan_ = &plan;
   for (const PathRename& p : plan) {
-    text += "P\t" + Escaped(p.from) + '\t' + Escaped(p.to) + '\n';
+    // Most renames stay in their folder: the target is then written as its name ("N").
+    const std::size_t cut = p.from.rfind(kPathSeparator) + 1;
+    if (cut > 0 && p.to.size() > cut && p.to.compare(0, cut, p.from, 0, cut) == 0 &&
+        p.to.find(kPathSeparator, cut) == std::string::npos)
+      text += "N\t" + Escaped(p.from) + '\t' + Escaped(p.to.substr(cut)) + '\n';
+    else
+      text += "P\t" + Escaped(p.from) + '\t' + Escaped(p.to) + '\n';
     if (text.size() > (1 << 20)) {
       Write(text);
       text.clear();
@@ -198,10 +205,14 @@ void RunJournal::StepStart(std::size_t entry, const std::string& from, const std
   // them leaves one step open, and recovery asks the disk about that one.
   pending_ += temp ? "T\t" : "S\t";
   pending_ += std::to_string(entry);
-  pending_ += '\t';
-  pending_ += Escaped(from);
-  pending_ += '\t';
-  pending_ += Escaped(to);
+  // A step as planned is its number alone.
+  if (temp || !plan_ || entry >= plan_->size() || (*plan_)[entry].from != from ||
+      (*plan_)[entry].to != to) {
+    pending_ += '\t';
+    pending_ += Escaped(from);
+    pending_ += '\t';
+    pending_ += Escaped(to);
+  }
   pending_ += '\n';
   Write(pending_);
   pending_.clear();
@@ -251,15 +262,20 @@ JournalState ReadJournal(const std::string& configFolder) {
       continue;
     }
     std::vector<std::string_view> f = Fields(line);
-    if (f[0] == "P" && f.size() == 3) {
-      state.plan.push_back({Unescaped(f[1]), Unescaped(f[2])});
-      state.location.push_back(state.plan.back().from);
+    if ((f[0] == "P" || f[0] == "N") && f.size() == 3) {
+      std::string from = Unescaped(f[1]), to = Unescaped(f[2]);
+      if (f[0] == "N") to = from.substr(0, from.rfind(kPathSeparator) + 1) + to;
+      state.plan.push_back({from, std::move(to)});
+      state.location.push_back(std::move(from));
     } else if (f[0] == "B") {
       began = true;
-    } else if ((f[0] == "S" || f[0] == "T") && f.size() == 4) {
-      std::size_t entry = std::stoul(std::string(f[1]));
-      if (entry < state.plan.size())
-        step = JournalState::OpenStep{entry, Unescaped(f[2]), Unescaped(f[3]), f[0] == "T"};
+    } else if ((f[0] == "S" || f[0] == "T") && (f.size() == 4 || f.size() == 2)) {
+      std::size_t entry = std::strtoul(std::string(f[1]).c_str(), nullptr, 10);
+      if (entry >= state.plan.size()) continue;
+      step = f.size() == 2 ? JournalState::OpenStep{entry, state.plan[entry].from,
+                                                    state.plan[entry].to, f[0] == "T"}
+                           : JournalState::OpenStep{entry, Unescaped(f[2]), Unescaped(f[3]),
+                                                    f[0] == "T"};
     } else if (f[0] == "D" || f[0] == "F") {
       if (step && f[0] == "D") state.location[step->entry] = step->to;
       step.reset();

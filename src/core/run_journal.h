@@ -5,8 +5,10 @@
 //
 // Text lines, fields separated by TAB (TAB, CR, LF and "\" inside a path are escaped):
 //   VELNOR-JOURNAL 1 <kind>     kind: run or undo
-//   P <from> <to>               one per planned rename, then "B" (flushed)
-//   S <i> <from> <to> | T ...   a step of entry i starts (T: into a temporary name)
+//   P <from> <to> | N <from> <to's name in from's folder>
+//                               one per planned rename, then "B" (flushed)
+//   S <i> [<from> <to>] | T ... a step of entry i starts (T: into a temporary name); the paths
+//                               are left out for a step from the planned old to the new path
 //   D | F                       the step just started succeeded | failed
 //   E                           the run ended (flushed); "U" marks it as undone
 // names, moves and links of the path tab, attributes, times, tags and appended text are not
@@ -34,7 +36,7 @@ class RunJournal {
   static std::string PathIn(const std::string& configFolder);
 
   // Replaces the folder's journal by this plan and flushes it; false (nothing journalled) when
-  // the file cannot be written.
+  // the file cannot be written. The plan must outlive the journal.
   bool Begin(const std::string& configFolder, JournalKind kind,
              const std::vector<PathRename>& plan);
   void StepStart(std::size_t entry, const std::string& from, const std::string& to, bool temp);
@@ -58,7 +60,8 @@ class RunJournal {
   char* map_ = nullptr;
   std::size_t mapBase_ = 0, mapLength_ = 0;
   std::size_t unsynced_ = 0;
-  std::string pending_;  // the end of the last step, written with the next line
+  std::string pending_;
+  const std::vector<PathRename>* plan_ = nullptr;  // the plan Begin wrote, while it lasts  // the end of the last step, written with the next line
 };
 
 // A journal as read back: the plan and where each entry's file is now.

@@ -20,6 +20,19 @@ std::string Slurp(const std::string& path) {
   return s.str();
 }
 
+std::string CliPath() {
+  const char* cli = std::getenv("VELNOR_CLI");
+  return cli && *cli ? cli : VELNOR_CLI_PATH;
+}
+
+// execv's view of the arguments; they must outlive it.
+std::vector<char*> ExecArgs(std::vector<std::string>& argv) {
+  std::vector<char*> cargs;
+  for (std::string& a : argv) cargs.push_back(a.data());
+  cargs.push_back(nullptr);
+  return cargs;
+}
+
 }  // namespace
 
 std::vector<std::vector<std::string>> CliResult::Rows() const {
@@ -42,15 +55,13 @@ std::vector<std::vector<std::string>> CliResult::Rows() const {
 
 CliResult RunCli(const std::vector<std::string>& args) {
   CliResult result;
-  const char* cli = std::getenv("VELNOR_CLI");
-  if (!cli || !*cli) cli = VELNOR_CLI_PATH;
   namespace fs = std::filesystem;
   std::string tmpl = (fs::temp_directory_path() / "velnor-cli-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) return result;
   std::string outPath = tmpl + "/out", errPath = tmpl + "/err", config = tmpl + "/config";
   fs::create_directory(config);
 
-  std::vector<std::string> argv{cli};
+  std::vector<std::string> argv{CliPath()};
   bool hasConfig = false;
   for (const std::string& a : args) hasConfig = hasConfig || a == "--config";
   if (!hasConfig) {
@@ -58,9 +69,7 @@ CliResult RunCli(const std::vector<std::string>& args) {
     argv.push_back(config);
   }
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> cargs;
-  for (std::string& a : argv) cargs.push_back(a.data());
-  cargs.push_back(nullptr);
+  std::vector<char*> cargs = ExecArgs(argv);
 
   pid_t pid = fork();
   if (pid == 0) {
@@ -85,13 +94,9 @@ CliResult RunCli(const std::vector<std::string>& args) {
 }
 
 int StartCli(const std::vector<std::string>& args) {
-  const char* cli = std::getenv("VELNOR_CLI");
-  if (!cli || !*cli) cli = VELNOR_CLI_PATH;
-  std::vector<std::string> argv{cli};
+  std::vector<std::string> argv{CliPath()};
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> cargs;
-  for (std::string& a : argv) cargs.push_back(a.data());
-  cargs.push_back(nullptr);
+  std::vector<char*> cargs = ExecArgs(argv);
   pid_t pid = fork();
   if (pid == 0) {
     int null = open("/dev/null", O_RDWR);
