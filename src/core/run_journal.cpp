@@ -236,12 +236,6 @@ void RunJournal::End() {
   if (fd_ >= 0) Close(true);
 }
 
-void RunJournal::Discard() {
-  Write(pending_ + "U\n");
-  pending_.clear();
-  if (fd_ >= 0) Close(true);
-}
-
 JournalState ReadJournal(const std::string& configFolder) {
   JournalState state;
   std::string path = RunJournal::PathIn(configFolder), text;
@@ -296,18 +290,28 @@ JournalState ReadJournal(const std::string& configFolder) {
   return state;
 }
 
-bool JournalUnfinished(const std::string& configFolder) {
+namespace {
+
+// The last three bytes of the journal ("" when there is none). Paths are escaped, so a line "E"
+// is only ever the end mark, and only "U" may follow it: the tail tells the state.
+std::string JournalTail(const std::string& configFolder) {
   std::string path = RunJournal::PathIn(configFolder);
-  if (path.empty()) return false;
+  if (path.empty()) return {};
   int fd = ::open(ToDiskPath(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  // Paths are escaped, so a line "E" is only ever the end mark, and only "U" may follow it.
+  if (fd < 0) return {};
   char tail[3] = {};
   off_t size = ::lseek(fd, 0, SEEK_END);
   ssize_t n = size >= 3 ? ::pread(fd, tail, 3, size - 3) : 0;
   ::close(fd);
-  std::string_view t(tail, n == 3 ? 3 : 0);
-  return size > 0 && t != "\nE\n" && t != "\nU\n";
+  if (size <= 0) return {};
+  return n == 3 ? std::string(tail, 3) : std::string("?");
+}
+
+}  // namespace
+
+bool JournalUnfinished(const std::string& configFolder) {
+  std::string tail = JournalTail(configFolder);
+  return !tail.empty() && tail != "\nE\n" && tail != "\nU\n";
 }
 
 int RecoverJournal(const std::string& configFolder, std::string* report) {
@@ -374,10 +378,13 @@ int RecoverJournal(const std::string& configFolder, std::string* report) {
 }
 
 void DiscardJournal(const std::string& configFolder) {
-  std::string path = RunJournal::PathIn(configFolder);
-  if (path.empty() || !PathExists(path) || JournalUnfinished(configFolder)) return;
-  RunJournal journal;
-  if (journal.Continue(configFolder)) journal.Discard();
+  // Only a complete run not yet undone has anything to discard; every preview passes here.
+  if (JournalTail(configFolder) != "\nE\n") return;
+  int fd = ::open(ToDiskPath(RunJournal::PathIn(configFolder)).c_str(),
+                  O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return;
+  if (WriteAll(fd, "U\n", 2)) ::fsync(fd);
+  ::close(fd);
 }
 
 std::vector<PathRename> JournalUndoPlan(const std::string& configFolder) {

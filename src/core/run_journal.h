@@ -43,8 +43,6 @@ class RunJournal {
   void StepEnd(bool ok);
   // Marks the run complete and flushes.
   void End();
-  // Marks a complete run undone (or discarded by a later run) and flushes.
-  void Discard();
   bool open() const { return fd_ >= 0; }
   // Opens the folder's journal to append to it (recovery, discarding).
   bool Continue(const std::string& configFolder);
