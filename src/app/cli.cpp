@@ -270,6 +270,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       return 2;
     }
   }
+  RecoverUnfinishedRun(ws);
   if (opt.read) {
     progress.Begin(ws, "读入");
     ReadTreeFolder(ws, *opt.read);
@@ -310,6 +311,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     failures += Undo(ws);
     progress.End();
   }
+  // After the other notices: one line per row whose new name the preview found in conflict.
+  for (const NameConflict& c : ws.record.Conflicts()) notices.Print("conflict", c.name, c.reason);
   if (json) {
     PrintJsonRows(ws, failures, *json);
     json->FlushNotices();

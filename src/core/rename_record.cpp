@@ -43,4 +43,30 @@ RenameRecordData RenameRecord::Snapshot() const {
   return data_;
 }
 
+void RenameRecord::SetConflicts(std::vector<NameConflict> conflicts) {
+  std::unordered_map<RowId, std::size_t> index;
+  index.reserve(conflicts.size());
+  for (std::size_t i = 0; i < conflicts.size(); ++i) index.emplace(conflicts[i].id, i);
+  std::lock_guard lock(mutex_);
+  conflicts_ = std::move(conflicts);
+  conflictOf_ = std::move(index);
+}
+
+std::vector<NameConflict> RenameRecord::Conflicts() const {
+  std::lock_guard lock(mutex_);
+  return conflicts_;
+}
+
+std::string RenameRecord::ConflictOf(RowId row) const {
+  std::lock_guard lock(mutex_);
+  if (conflictOf_.empty()) return {};
+  auto it = conflictOf_.find(row);
+  return it == conflictOf_.end() ? std::string() : conflicts_[it->second].reason;
+}
+
+std::size_t RenameRecord::ConflictCount() const {
+  std::lock_guard lock(mutex_);
+  return conflicts_.size();
+}
+
 }  // namespace velnor

@@ -5,8 +5,10 @@
 #include <any>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "core/conflicts.h"
 #include "core/file_list.h"
 #include "platform/fs.h"
 
@@ -55,9 +57,19 @@ class RenameRecord {
   // A copy of all five lists.
   RenameRecordData Snapshot() const;
 
+  // The rows whose new name the last preview found in conflict, with the reason; kept apart
+  // from the lists above, which only an execute run fills.
+  void SetConflicts(std::vector<NameConflict> conflicts);
+  std::vector<NameConflict> Conflicts() const;
+  // The reason of a row's conflict; empty when it has none.
+  std::string ConflictOf(RowId row) const;
+  std::size_t ConflictCount() const;
+
  private:
   mutable std::mutex mutex_;
   RenameRecordData data_;
+  std::vector<NameConflict> conflicts_;
+  std::unordered_map<RowId, std::size_t> conflictOf_;
 };
 
 }  // namespace velnor

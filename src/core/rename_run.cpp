@@ -1,6 +1,61 @@
 #include "core/rename_run.h"
 
+#include "core/conflicts.h"
+#include "core/file_operations.h"
+
 namespace velnor {
+
+std::vector<RenameResult> RenameRowsInOrder(Workspace& ws, const RenamePlan& plan,
+                                            JournalKind kind) {
+  if (plan.empty()) return {};
+  std::vector<PathRename> paths;
+  paths.reserve(plan.size());
+  for (const PlannedRename& p : plan) paths.push_back({p.folder + p.oldName, p.folder + p.newName});
+  RenameTarget target;
+  target.folderOf = [&](std::size_t i) {
+    FileRow row;
+    int index;
+    return ws.list.FindRow(plan[i].id, row, index) ? row.cells[kColFolder] : plan[i].folder;
+  };
+  target.rename = [&](std::size_t i, const std::string& from, const std::string& to,
+                      std::string* why) {
+    // A row removed meanwhile is passed over, as the row loop does.
+    FileRow row;
+    int index;
+    if (!ws.list.FindRow(plan[i].id, row, index)) return false;
+    if (row.cells[kColFolder] + row.cells[kColName] != from) return false;
+    return RenameRowFile(ws, row, FileNameOfPath(to), why);
+  };
+  target.keepGoing = [&] { return ws.task.ContinueRun(); };
+  RunJournal journal;
+  bool journalled = journal.Begin(ws.configFolder, kind, paths);
+  std::vector<RenameResult> results =
+      ApplyOrderedRenames(paths, target, journalled ? &journal : nullptr);
+  if (journalled) journal.End();
+  return results;
+}
+
+std::size_t MarkConflicts(Workspace& ws, const RenamePlan& plan) {
+  std::vector<NameConflict> conflicts = FindNameConflicts(plan);
+  std::size_t count = conflicts.size();
+  std::vector<RowId> rows;
+  rows.reserve(count);
+  for (const NameConflict& c : conflicts) rows.push_back(c.id);
+  ws.record.SetConflicts(std::move(conflicts));
+  // The preview cells were written before the check; writing them again repaints the rows.
+  FileRow row;
+  int index;
+  for (RowId id : rows)
+    if (ws.list.FindRow(id, row, index)) ws.list.SetCellOfRow(id, kColPreview, row.cells[kColPreview]);
+  return count;
+}
+
+bool RecoverUnfinishedRun(Workspace& ws) {
+  std::string report;
+  if (RecoverJournal(ws.configFolder, &report) < 0) return false;
+  ws.notices.TrayBalloon("上次更名未完成", report, BalloonIcon::Warning);
+  return true;
+}
 
 std::string RunStatisticsText(RunMode mode, int processed, double elapsedMs) {
   // With no row processed the average is 0, not a division by zero.
@@ -22,10 +77,26 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
   }
   std::unique_ptr<RuleSnapshot> snapshot = engine.TakeRuleSnapshot(ws, tab, mode);
   if (!snapshot) return false;
+  engine.plan.clear();
+  engine.plan.reserve(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!ws.task.ContinueRun()) break;
     if (ws.list.RowOfId(rows[i]) >= 0) engine.ProcessRow(ws, mode, tab, rows[i], *snapshot);
     ws.task.SetProgress(static_cast<int>(i + 1));
+  }
+  if (mode == RunMode::Preview) {
+    MarkConflicts(ws, engine.plan);
+    return true;
+  }
+  const RenamePlan& plan = engine.plan;
+  std::vector<RenameResult> results = RenameRowsInOrder(ws, plan, JournalKind::Run);
+  // Each row keeps its own outcome and failure line, in the order of the rows.
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    if (results[i] == RenameResult::Done) {
+      ws.record.RecordNameChange(plan[i].id, plan[i].oldName);
+    } else if (results[i] == RenameResult::Failed) {
+      ws.task.AddFailure("【" + plan[i].oldName + "】更改到【" + plan[i].newName + "】");
+    }
   }
   return true;
 }
@@ -57,6 +128,11 @@ void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode) {
   std::int64_t start = TaskState::NowMs();
   ws.task.ResetCounters();
   ws.record.ClearRenameRecord();
+  ws.record.SetConflicts({});
+  // A run the last session left cut off is finished before anything else changes a file.
+  if (JournalUnfinished(ws.configFolder)) RecoverUnfinishedRun(ws);
+  // Any run discards the undo information of the last execute run, the kept one too.
+  DiscardJournal(ws.configFolder);
 
   bool ran = RowLoop(ws, engine, ws.activeTab.load(), mode, rows);
   ws.task.set_control(TaskControl::Idle);  // past its last row: no progress to show
@@ -66,7 +142,10 @@ void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode) {
   int failures = ws.task.failures();
   std::string failureText = ws.task.failureText();
 
-  ws.status.Set(RunStatisticsText(mode, processed, elapsed));
+  std::string statistics = RunStatisticsText(mode, processed, elapsed);
+  if (std::size_t conflicts = ws.record.ConflictCount(); conflicts > 0)
+    statistics += "\r\n" + std::to_string(conflicts) + " 个新名称有冲突（预览列中标红）";
+  ws.status.Set(statistics);
   // A refused rule has shown why; the statistics balloon would replace that notice.
   if (ran) ws.notices.TrayBalloon("任务已经完成", ws.status.Get(), BalloonIcon::Information);
   if (failures != 0) {

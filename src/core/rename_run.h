@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "core/rename_plan.h"
+#include "core/run_journal.h"
 #include "core/workspace.h"
 
 namespace velnor {
@@ -24,12 +26,30 @@ class RowEngine {
   // 0 when a file operation failed.
   virtual int ProcessRow(Workspace& ws, RunMode mode, int tab, RowId row,
                          RuleSnapshot& snapshot) = 0;
+
+  // The new names the rows asked for. After the last row the run checks them for conflicts
+  // (preview) or applies them in an order that lets chains and swaps through (execute).
+  RenamePlan plan;
 };
 
 // The whole run, on the calling thread; the window calls it from a worker. The rows ticked at
 // its start are processed by identity, so a sort or a removal meanwhile can neither skip nor
 // repeat one; a row removed before its turn is passed over. Progress counts them 1..N.
 void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode);
+
+// Renames rows as planned, in the order of ApplyOrderedRenames, journalled in the settings
+// folder when there is one; the rows follow their files. Returns what became of each entry.
+std::vector<RenameResult> RenameRowsInOrder(Workspace& ws, const RenamePlan& plan,
+                                            JournalKind kind);
+
+// Checks a preview's new names, keeps the conflicts for the list view and repaints their rows;
+// returns their number.
+std::size_t MarkConflicts(Workspace& ws, const RenamePlan& plan);
+
+// Finishes a run the last session left unfinished (see RecoverJournal) and tells the user with
+// a balloon. The window calls it at start-up, velnor-cli before its input; false when there was
+// nothing to recover.
+bool RecoverUnfinishedRun(Workspace& ws);
 
 // Statistics text of a finished run.
 std::string RunStatisticsText(RunMode mode, int processed, double elapsedMs);

@@ -26,12 +26,12 @@ std::string BadNameLine(const std::string& oldName, const std::string& newName) 
 }
 
 int ProcessRow(Workspace& ws, TaskState& counters, RunMode mode, int tab, int row,
-               TabRule& rule) {
-  return ProcessRowById(ws, counters, mode, tab, ws.list.IdOfRow(row), rule);
+               TabRule& rule, RenamePlan* plan) {
+  return ProcessRowById(ws, counters, mode, tab, ws.list.IdOfRow(row), rule, plan);
 }
 
 int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, RowId id,
-                   TabRule& rule) {
+                   TabRule& rule, RenamePlan* plan) {
   // One read of the row, and its identity rather than its index for the writes: the window may
   // sort the list or remove a row while the rule works, and the new name must not land in (or
   // the path be built from) another row.
@@ -51,13 +51,18 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
   if (rule.ExpandsMetaVariables() && ws.panel.Flag("选择框启用元变量"))
     newName = ExpandMetaVariables(newName, ctx.path);
   rule.AfterRow();
-  if (newName.empty()) newName = "空";
+  const bool noName = newName.empty();
+  if (noName) newName = "空";
 
   if (mode == RunMode::Execute && newName != "空") {
     counters.AddProcessed();
     if (std::string bad = BadNameLine(ctx.name, newName); !bad.empty()) {
       counters.AddFailure(bad);
       return 0;
+    }
+    if (plan) {
+      plan->push_back({id, ctx.folder, ctx.name, newName});
+      return 1;
     }
     if (!RenameRowFile(ws, current, newName)) {
       counters.AddFailure("【" + ctx.name + "】更改到【" + newName + "】");
@@ -68,6 +73,9 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
   }
   counters.AddProcessed();
   ctx.SetCell(kColPreview, newName);
+  // No name means the row keeps its own: nothing to check.
+  if (plan && mode == RunMode::Preview && !noName)
+    plan->push_back({id, ctx.folder, ctx.name, newName});
   return 1;
 }
 
@@ -86,8 +94,10 @@ void RunInstantPreview(Workspace& ws, int tab) {
     // Its own counters: a preview must not disturb those of a run in progress.
     TaskState counters;
     int rows = std::min(20, ws.list.RowCount());
+    RenamePlan plan;
     for (int row = 0; row < rows; ++row)
-      ProcessRow(ws, counters, RunMode::Preview, tab, row, *rule);
+      ProcessRow(ws, counters, RunMode::Preview, tab, row, *rule, &plan);
+    MarkConflicts(ws, plan);
   }
   ws.Finished(FinishedTask::InstantPreview);
 }
@@ -99,7 +109,7 @@ std::unique_ptr<RuleSnapshot> RuleEngine::TakeRuleSnapshot(Workspace& ws, int ta
 
 int RuleEngine::ProcessRow(Workspace& ws, RunMode mode, int tab, RowId row,
                            RuleSnapshot& snapshot) {
-  return ProcessRowById(ws, ws.task, mode, tab, row, static_cast<TabRule&>(snapshot));
+  return ProcessRowById(ws, ws.task, mode, tab, row, static_cast<TabRule&>(snapshot), &plan);
 }
 
 void RunRules(Workspace& ws, RunMode mode) {

@@ -12,12 +12,13 @@ std::string BadNameLine(const std::string& oldName, const std::string& newName);
 
 // Processes one row with the run's rule; 1 when handled, 0 when a file operation failed. In
 // execute mode a result that holds a control character or a "/", or is "." or "..", fails the
-// row with its reason and touches no file.
+// row with its reason and touches no file. With a plan, the new name is added to it: a preview
+// still shows it, an execute leaves the rename to the run (which orders chains and swaps).
 int ProcessRow(Workspace& ws, TaskState& counters, RunMode mode, int tab, int row,
-               TabRule& rule);
+               TabRule& rule, RenamePlan* plan = nullptr);
 // The same for the row with this identity, wherever it stands now; 1 when it is gone.
 int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, RowId id,
-                   TabRule& rule);
+                   TabRule& rule, RenamePlan* plan = nullptr);
 
 // Takes the options of a tab for one run (and does what the tab asks before a run).
 std::unique_ptr<TabRule> TakeRuleSnapshot(Workspace& ws, int tab, RunMode mode);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <any>
+#include <unordered_map>
 
 #include "core/file_operations.h"
+#include "core/rename_run.h"
 #include "platform/file_text.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2.h"
@@ -62,11 +64,16 @@ void UndoRecord(Workspace& ws, RenameRecordData data) {
   TaskState& task = ws.task;
   EntryRow r;
   if (!data.names.empty()) {
-    for (const NameChange& e : data.names) {
-      if (!FindRow(ws, e.row, r)) continue;
-      if (!RenameRowFile(ws, r.row, e.oldName))
-        task.AddFailure("【" + r.name + "】恢复到【" + e.oldName + "】");
-    }
+    // Through the same ordering as a run: a chain or a swap comes back whole.
+    RenamePlan plan;
+    plan.reserve(data.names.size());
+    for (const NameChange& e : data.names)
+      if (FindRow(ws, e.row, r)) plan.push_back({e.row, r.row.cells[kColFolder], r.name, e.oldName});
+    std::vector<RenameResult> results = RenameRowsInOrder(ws, plan, JournalKind::Undo);
+    for (std::size_t i = 0; i < plan.size(); ++i)
+      if (results[i] != RenameResult::Done)
+        task.AddFailure("【" + plan[i].oldName + "】恢复到【" +
+                        plan[i].newName + "】");
   } else if (!data.attributes.empty()) {
     for (const AttributeChange& e : data.attributes) {
       if (!FindRow(ws, e.row, r)) continue;
@@ -98,6 +105,37 @@ void UndoRecord(Workspace& ws, RenameRecordData data) {
   }
 }
 
+// Puts back the run kept in the settings folder's journal, by paths: the rows of that run may be
+// long gone. Rows that show one of its files follow it.
+void UndoJournal(Workspace& ws, const std::vector<PathRename>& plan) {
+  std::unordered_map<std::string, RowId> rowAt;
+  for (int i = 0, n = ws.list.RowCount(); i < n; ++i) rowAt.emplace(ws.list.FullPath(i), ws.list.IdOfRow(i));
+  RenameTarget target;
+  target.folderOf = [&](std::size_t i) { return WithTrailingSeparator(FolderOfPath(plan[i].from)); };
+  target.rename = [&](std::size_t, const std::string& from, const std::string& to,
+                      std::string* why) {
+    auto it = rowAt.find(from);
+    FileRow row;
+    int index;
+    if (it != rowAt.end() && ws.list.FindRow(it->second, row, index) &&
+        row.cells[kColFolder] + row.cells[kColName] == from) {
+      if (!RenameRowFile(ws, row, FileNameOfPath(to), why)) return false;
+      rowAt.emplace(to, it->second);
+      return true;
+    }
+    return RenamePath(from, to, why);
+  };
+  RunJournal journal;
+  bool journalled = journal.Begin(ws.configFolder, JournalKind::Undo, plan);
+  std::vector<RenameResult> results =
+      ApplyOrderedRenames(plan, target, journalled ? &journal : nullptr);
+  if (journalled) journal.End();
+  for (std::size_t i = 0; i < plan.size(); ++i)
+    if (results[i] != RenameResult::Done)
+      ws.task.AddFailure("【" + FileNameOfPath(plan[i].from) + "】恢复到【" +
+                         FileNameOfPath(plan[i].to) + "】");
+}
+
 }  // namespace
 
 int Undo(Workspace& ws) {
@@ -107,13 +145,23 @@ int Undo(Workspace& ws) {
     return 0;
   }
   ws.task.ResetCounters();
-  if (ws.record.IsRenameRecordEmpty()) {
+  // After a restart the record is empty and the journal is what the last run left.
+  if (JournalUnfinished(ws.configFolder)) RecoverUnfinishedRun(ws);
+  std::vector<PathRename> kept;
+  if (ws.record.IsRenameRecordEmpty()) kept = JournalUndoPlan(ws.configFolder);
+  if (ws.record.IsRenameRecordEmpty() && kept.empty()) {
     ws.task.End();
     ws.notices.TrayBalloon("不能撤销", "当前不能撤销，因为尚未有更名记录或更名记录已被删除！",
                            BalloonIcon::Warning);
     return 0;
   }
-  UndoRecord(ws, ws.record.Snapshot());
+  if (kept.empty()) {
+    UndoRecord(ws, ws.record.Snapshot());
+  } else {
+    UndoJournal(ws, kept);
+  }
+  // Undone once: what is left of the record (other kinds) and the journal can no longer be.
+  DiscardJournal(ws.configFolder);
 
   int failures = ws.task.failures();
   std::string failureText = ws.task.failureText();

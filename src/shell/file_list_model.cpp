@@ -1,6 +1,7 @@
 #include "shell/file_list_model.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QStyle>
 
 #include "shell/qt_text.h"
@@ -46,6 +47,14 @@ QIcon FileListModel::IconAt(int index) const {
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rows_) return {};
   const int row = index.row(), column = index.column();
+  if (column == kColPreview && conflicts_ &&
+      (role == Qt::ForegroundRole || role == Qt::ToolTipRole)) {
+    std::string reason = conflicts_->ConflictOf(list_.IdOfRow(row));
+    if (!reason.empty()) {
+      if (role == Qt::ForegroundRole) return QColor(Qt::red);
+      return ToQ(reason);
+    }
+  }
   switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:

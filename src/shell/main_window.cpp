@@ -148,6 +148,8 @@ void MainWindow::RestoreWindowRect() {
 }
 
 void MainWindow::FinishStartup(const QString& commandLinePath) {
+  // A run cut off by a crash is finished or put back before anything else touches the files.
+  RecoverUnfinishedRun(*ws_);
   if (!tray_) {
     tray_ = new TrayIcon(this, menus_.info, *notices_);
     tray_->Add();
@@ -207,6 +209,7 @@ void MainWindow::BuildWidgets() {
   });
 
   model_ = new FileListModel(ws_->list, this);
+  model_->SetConflictSource(&ws_->record);
   view_ = new FileListView(model_, area_);
   connect(model_, &FileListModel::nameEdited, this, &MainWindow::RenameInPlace);
   connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, &MainWindow::SortByColumn);

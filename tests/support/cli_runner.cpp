@@ -20,7 +20,20 @@ std::string Slurp(const std::string& path) {
   return s.str();
 }
 
+// execv's view of the arguments; they must outlive it.
+std::vector<char*> ExecArgs(std::vector<std::string>& argv) {
+  std::vector<char*> cargs;
+  for (std::string& a : argv) cargs.push_back(a.data());
+  cargs.push_back(nullptr);
+  return cargs;
+}
+
 }  // namespace
+
+std::string CliPath() {
+  const char* cli = std::getenv("VELNOR_CLI");
+  return cli && *cli ? cli : VELNOR_CLI_PATH;
+}
 
 std::vector<std::vector<std::string>> CliResult::Rows() const {
   std::vector<std::vector<std::string>> rows;
@@ -40,21 +53,15 @@ std::vector<std::vector<std::string>> CliResult::Rows() const {
   return rows;
 }
 
-std::string CliPath() {
-  const char* cli = std::getenv("VELNOR_CLI");
-  return cli && *cli ? cli : VELNOR_CLI_PATH;
-}
-
 CliResult RunCli(const std::vector<std::string>& args) {
   CliResult result;
-  const std::string cli = CliPath();
   namespace fs = std::filesystem;
   std::string tmpl = (fs::temp_directory_path() / "velnor-cli-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) return result;
   std::string outPath = tmpl + "/out", errPath = tmpl + "/err", config = tmpl + "/config";
   fs::create_directory(config);
 
-  std::vector<std::string> argv{cli};
+  std::vector<std::string> argv{CliPath()};
   bool hasConfig = false;
   for (const std::string& a : args) hasConfig = hasConfig || a == "--config";
   if (!hasConfig) {
@@ -62,9 +69,7 @@ CliResult RunCli(const std::vector<std::string>& args) {
     argv.push_back(config);
   }
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> cargs;
-  for (std::string& a : argv) cargs.push_back(a.data());
-  cargs.push_back(nullptr);
+  std::vector<char*> cargs = ExecArgs(argv);
 
   pid_t pid = fork();
   if (pid == 0) {
@@ -86,6 +91,22 @@ CliResult RunCli(const std::vector<std::string>& args) {
   std::error_code ec;
   fs::remove_all(tmpl, ec);
   return result;
+}
+
+int StartCli(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{CliPath()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargs = ExecArgs(argv);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    execv(cargs[0], cargs.data());
+    _exit(127);
+  }
+  return pid;
 }
 
 }  // namespace velnor::test

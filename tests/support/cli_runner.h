@@ -23,4 +23,8 @@ std::string CliPath();
 // Arguments in UTF-8. The settings folder is a fresh temporary folder unless --config is given.
 CliResult RunCli(const std::vector<std::string>& args);
 
+// Starts velnor-cli with these arguments (output discarded) and returns its process id, for
+// tests that stop or kill it midway; the caller waits for it.
+int StartCli(const std::vector<std::string>& args);
+
 }  // namespace velnor::test

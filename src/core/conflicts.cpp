@@ -1,0 +1,270 @@
+#include "core/conflicts.h"
+
+#include <sys/stat.h>
+
+#include <time.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/fs.h"
+
+namespace velnor {
+
+std::string InvalidNameReason(const std::string& folder, const std::string& newName) {
+  if (newName.empty()) return "新名称为空";
+  // GB18030 uses these bytes for nothing but the characters themselves, so a byte scan holds.
+  for (char c : newName)
+    if ((c >= 0x01 && c <= 0x1F) || c == 0x7F) return "新名称含有换行符等控制字符";
+  if (newName.find(kPathSeparator) != std::string::npos) return "新名称不能含有“/”";
+  if (newName == "." || newName == "..") return "新名称不能是“.”或“..”";
+  // The system's limits count the bytes of the name as stored on disk (UTF-8), at most 1.5
+  // times its internal length: most names are checked without a conversion.
+  const bool longName = newName.size() * 3 / 2 > NAME_MAX;
+  if (longName && ToDiskPath(newName).size() > NAME_MAX) return "新名称超过 255 字节";
+  if ((folder.size() + newName.size()) * 3 / 2 >= PATH_MAX &&
+      ToDiskPath(folder).size() + ToDiskPath(newName).size() >= PATH_MAX)
+    return "新路径超过系统允许的长度";
+  return {};
+}
+
+namespace {
+
+// Eight bytes at a time with a strong mix after each word: names are short, and this is the
+// part of the check that runs for every name.
+std::uint64_t NameHash(std::string_view name) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
+  std::size_t i = 0;
+  for (; i + 8 <= name.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, name.data() + i, 8);
+    h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+  }
+  std::uint64_t tail = 0;
+  std::memcpy(&tail, name.data() + i, name.size() - i);
+  h = (h ^ tail) * 0x94D049BB133111EBull;
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 32;
+  return h == 0 ? 1 : h;  // 0 marks an empty slot
+}
+
+std::size_t TableSize(std::size_t count) {
+  std::size_t size = 16;
+  while (size < count * 2) size *= 2;
+  return size;
+}
+
+// Hashes of the names a folder holds, in one flat table: a miss means the name is not there;
+// a hit is confirmed on disk (two names sharing a hash are rare).
+class NameHashes {
+ public:
+  explicit NameHashes(const std::vector<DirEntry>& entries)
+      : slots_(TableSize(entries.size()), 0), mask_(slots_.size() - 1) {
+    for (const DirEntry& e : entries) {
+      std::uint64_t h = NameHash(e.name);
+      std::size_t i = h & mask_;
+      while (slots_[i] != 0 && slots_[i] != h) i = (i + 1) & mask_;
+      slots_[i] = h;
+    }
+  }
+  void Prefetch(std::uint64_t h) const { __builtin_prefetch(&slots_[h & mask_]); }
+  bool MayHold(std::uint64_t h) const {
+    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+      if (slots_[i] == h) return true;
+      if (slots_[i] == 0) return false;
+    }
+  }
+
+ private:
+  std::vector<std::uint64_t> slots_;
+  std::size_t mask_;
+};
+
+// The names in the folder checked last, kept while the folder's change time stays the same: a
+// preview is usually run again and again on one large folder while its options are tried, and
+// reading 100,000 names each time would cost more than the preview itself. A listing is kept
+// only when that time lies clearly in the past, so a change in the same clock tick cannot hide.
+struct ListedFolder {
+  std::string folder;
+  std::int64_t changed = -1;
+  std::shared_ptr<const NameHashes> names;
+};
+
+std::mutex listedMutex;
+ListedFolder listed;
+
+std::int64_t Nanoseconds(const timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+std::int64_t ChangeTime(const std::string& folder) {
+  struct stat st {};
+  if (::stat(ToDiskPath(folder).c_str(), &st) != 0) return -1;
+  return Nanoseconds(st.st_mtim);
+}
+
+// Asks a folder whether it holds a name: one listing for a folder with many targets (a question
+// per name costs a system call each), a question per name for the few others.
+class FolderNames {
+ public:
+  FolderNames(const std::string& folder, std::size_t questions) : folder_(folder) {
+    if (questions < 64) return;
+    std::int64_t changed = ChangeTime(folder);
+    if (changed < 0) return;
+    {
+      std::lock_guard lock(listedMutex);
+      if (listed.folder == folder && listed.changed == changed) {
+        names_ = listed.names;
+        return;
+      }
+    }
+    std::vector<DirEntry> entries;
+    if (!ListDirectory(folder, entries)) return;
+    names_ = std::make_shared<const NameHashes>(entries);
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (ChangeTime(folder) != changed || Nanoseconds(now) - changed < 100000000) return;
+    std::lock_guard lock(listedMutex);
+    listed = {folder, changed, names_};
+  }
+  void Prefetch(std::uint64_t hash) const {
+    if (names_) names_->Prefetch(hash);
+  }
+  bool Holds(const std::string& name, std::uint64_t hash) const {
+    if (names_ && !names_->MayHold(hash)) return false;
+    return PathExists(folder_ + name);
+  }
+
+ private:
+  const std::string& folder_;
+  std::shared_ptr<const NameHashes> names_;
+};
+
+// Entries of the plan keyed by one of their names (old or new), in a flat table of 8-byte slots:
+// the upper half holds 32 bits of the name's hash, the lower half the entry + 1. Small slots
+// keep 100,000 rows in a few megabytes, which is what makes the check quick.
+class EntryTable {
+ public:
+  using Key = const std::string& (*)(const PlannedRename&);
+  EntryTable(const RenamePlan& plan, std::size_t count, Key key)
+      : plan_(plan), key_(key), slots_(TableSize(count), 0), mask_(slots_.size() - 1) {}
+
+  void Prefetch(std::uint64_t h) const { __builtin_prefetch(&slots_[h & mask_]); }
+  // The entry whose key is `name`, or -1; with `entry` >= 0 a missing name is added for it.
+  std::int64_t FindOrAdd(const std::string& name, std::uint64_t h, std::int64_t entry) {
+    const std::uint64_t tag = (h >> 32) << 32;
+    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+      std::uint64_t s = slots_[i];
+      if (s == 0) {
+        if (entry >= 0) slots_[i] = tag | static_cast<std::uint64_t>(entry + 1);
+        return -1;
+      }
+      if ((s & ~0xFFFFFFFFull) == tag) {
+        std::size_t found = static_cast<std::size_t>(s & 0xFFFFFFFFull) - 1;
+        if (key_(plan_[found]) == name) return static_cast<std::int64_t>(found);
+      }
+    }
+  }
+
+ private:
+  const RenamePlan& plan_;
+  Key key_;
+  std::vector<std::uint64_t> slots_;
+  std::size_t mask_;
+};
+
+const std::string& OldNameOf(const PlannedRename& p) { return p.oldName; }
+const std::string& NewNameOf(const PlannedRename& p) { return p.newName; }
+
+enum Problem : std::uint8_t { kNone, kInvalid, kDuplicate, kTaken };
+
+}  // namespace
+
+std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan) {
+  std::vector<Problem> problem(plan.size(), kNone);
+  std::vector<NameConflict> invalid;
+  // Renames never leave their folder, so each folder is checked on its own, by names. Rows of
+  // one folder mostly stand together, which spares a lookup per row.
+  std::vector<std::vector<std::size_t>> groups;
+  std::unordered_map<std::string_view, std::size_t> groupOf;
+  const std::string* lastFolder = nullptr;
+  std::size_t lastGroup = 0;
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    const PlannedRename& p = plan[i];
+    if (p.newName == p.oldName) continue;
+    if (std::string why = InvalidNameReason(p.folder, p.newName); !why.empty()) {
+      problem[i] = kInvalid;
+      invalid.push_back({p.id, p.oldName, std::move(why)});
+      continue;
+    }
+    if (!lastFolder || *lastFolder != p.folder) {
+      auto [it, added] = groupOf.emplace(p.folder, groups.size());
+      if (added) groups.emplace_back();
+      lastFolder = &p.folder;
+      lastGroup = it->second;
+    }
+    groups[lastGroup].push_back(i);
+  }
+  std::unordered_map<std::size_t, std::size_t> firstOf;  // duplicate entry -> first entry
+  for (const std::vector<std::size_t>& entries : groups) {
+    // Names the plan empties: a file standing there now leaves before its place is taken.
+    EntryTable leaving(plan, entries.size(), &OldNameOf), asked(plan, entries.size(), &NewNameOf);
+    // The tables outgrow the caches, so each slot is fetched some rows ahead of its use.
+    constexpr std::size_t kAhead = 16;
+    const std::size_t n = entries.size();
+    std::vector<std::uint64_t> oldHash(n), newHash(n);
+    for (std::size_t k = 0; k < n; ++k) {
+      oldHash[k] = NameHash(plan[entries[k]].oldName);
+      newHash[k] = NameHash(plan[entries[k]].newName);
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k + kAhead < n) leaving.Prefetch(oldHash[k + kAhead]);
+      leaving.FindOrAdd(plan[entries[k]].oldName, oldHash[k], static_cast<std::int64_t>(entries[k]));
+    }
+    FolderNames onDisk(plan[entries[0]].folder, entries.size());
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k + kAhead < n) {
+        asked.Prefetch(newHash[k + kAhead]);
+        leaving.Prefetch(newHash[k + kAhead]);
+        onDisk.Prefetch(newHash[k + kAhead]);
+      }
+      const std::size_t i = entries[k];
+      const std::string& name = plan[i].newName;
+      const std::uint64_t h = newHash[k];
+      std::int64_t first = asked.FindOrAdd(name, h, static_cast<std::int64_t>(i));
+      if (first >= 0) {
+        problem[i] = kDuplicate;
+        firstOf[i] = static_cast<std::size_t>(first);
+      } else if (leaving.FindOrAdd(name, h, -1) < 0 && onDisk.Holds(name, h)) {
+        problem[i] = kTaken;
+      }
+    }
+  }
+  std::vector<NameConflict> conflicts;
+  std::size_t nextInvalid = 0;
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    switch (problem[i]) {
+      case kNone:
+        break;
+      case kInvalid:
+        conflicts.push_back(std::move(invalid[nextInvalid++]));
+        break;
+      case kDuplicate:
+        conflicts.push_back({plan[i].id, plan[i].oldName,
+                             "与【" + plan[firstOf[i]].oldName + "】的新名称相同"});
+        break;
+      case kTaken:
+        conflicts.push_back({plan[i].id, plan[i].oldName, "已存在同名的文件或文件夹"});
+        break;
+    }
+  }
+  return conflicts;
+}
+
+}  // namespace velnor

@@ -1,0 +1,27 @@
+// The rows of a run whose new name cannot be applied as it stands: one pass with hash sets, so a
+// preview of 100,000 rows stays quick.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/rename_plan.h"
+
+namespace velnor {
+
+struct NameConflict {
+  RowId id = 0;
+  std::string name;    // the row's name
+  std::string reason;  // why its new name cannot be applied
+};
+
+// Why `newName` cannot be a name in `folder` (empty, ".", "..", a "/" or a control character,
+// more than 255 bytes on disk, a path longer than the system allows); empty when it can.
+std::string InvalidNameReason(const std::string& folder, const std::string& newName);
+
+// Every entry that asks for the same path as an entry before it, for a path another file or
+// folder holds (unless that one is renamed away by the same plan), or for an invalid name.
+// Entries keeping their name are never in conflict.
+std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan);
+
+}  // namespace velnor

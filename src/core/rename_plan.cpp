@@ -1,0 +1,128 @@
+#include "core/rename_plan.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <unordered_map>
+
+#include "core/run_journal.h"
+#include "platform/fs.h"
+
+namespace velnor {
+
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+class OrderedRenamer {
+ public:
+  OrderedRenamer(const std::vector<PathRename>& plan, const RenameTarget& target,
+                 RunJournal* journal)
+      : plan_(plan), target_(target), journal_(journal), result_(plan.size(), RenameResult::NotTried) {}
+
+  std::vector<RenameResult> Run() {
+    const std::size_t n = plan_.size();
+    // The entry whose file stands on a path now: the one that must leave before another
+    // entry may take that path.
+    std::unordered_map<std::string_view, std::size_t> sourceOf;
+    sourceOf.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+      if (plan_[i].from != plan_[i].to) sourceOf.emplace(plan_[i].from, i);
+    std::vector<std::size_t> next(n, kNone);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (plan_[i].from == plan_[i].to) continue;
+      auto it = sourceOf.find(plan_[i].to);
+      if (it != sourceOf.end() && it->second != i) next[i] = it->second;
+    }
+    // 0: not yet, 1: on the chain being walked, 2: done.
+    std::vector<char> state(n, 0);
+    std::vector<std::size_t> chain;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (state[i] != 0) continue;
+      if (target_.keepGoing && !target_.keepGoing()) break;
+      chain.assign(1, i);
+      state[i] = 1;
+      std::size_t j = next[i];
+      while (j != kNone && state[j] == 0) {
+        chain.push_back(j);
+        state[j] = 1;
+        j = next[j];
+      }
+      std::size_t plainEnd = chain.size();
+      if (j != kNone && state[j] == 1) {
+        // The walk came back to itself: a cycle from j to the chain's end.
+        std::size_t k = chain.size() - 1;
+        while (chain[k] != j) --k;
+        Cycle(std::vector<std::size_t>(chain.begin() + static_cast<std::ptrdiff_t>(k), chain.end()));
+        plainEnd = k;
+      }
+      // The far end first: each rename frees the target of the one before it.
+      for (std::size_t m = plainEnd; m-- > 0;) result_[chain[m]] = Step(chain[m], false) ? RenameResult::Done : RenameResult::Failed;
+      for (std::size_t c : chain) state[c] = 2;
+    }
+    return result_;
+  }
+
+ private:
+  std::string FromPath(std::size_t i, const std::string& folder) const {
+    return folder + FileNameOfPath(plan_[i].from);
+  }
+  std::string ToPath(std::size_t i, const std::string& folder) const {
+    return folder + FileNameOfPath(plan_[i].to);
+  }
+
+  bool Rename(std::size_t i, const std::string& from, const std::string& to, bool temp) {
+    if (journal_) journal_->StepStart(i, from, to, temp);
+    bool ok = target_.rename(i, from, to, nullptr);
+    if (journal_) journal_->StepEnd(ok);
+    return ok;
+  }
+
+  // Entry i from its old path to its new one, in the folder it stands in now.
+  bool Step(std::size_t i, bool back) {
+    std::string folder = target_.folderOf(i);
+    return back ? Rename(i, ToPath(i, folder), FromPath(i, folder), false)
+                : Rename(i, FromPath(i, folder), ToPath(i, folder), false);
+  }
+
+  // c[m] takes the path of c[m + 1], the last takes that of c[0]: c[0] steps aside to a
+  // temporary name, the others follow from the end, and c[0] comes out last. When any step
+  // fails the cycle is put back as it was and every entry of it fails.
+  void Cycle(const std::vector<std::size_t>& c) {
+    static std::atomic<unsigned> counter{0};
+    const std::size_t head = c[0];
+    const std::string folder = target_.folderOf(head);
+    std::string temp;
+    bool parked = false;
+    for (int attempt = 0; attempt < 8 && !parked; ++attempt) {
+      temp = folder + kSwapNamePrefix + std::to_string(::getpid()) + "-" +
+             std::to_string(counter.fetch_add(1));
+      parked = Rename(head, FromPath(head, folder), temp, true);
+    }
+    for (std::size_t e : c) result_[e] = RenameResult::Failed;
+    if (!parked) return;
+    std::size_t done = c.size();  // c[done..] have reached their targets
+    while (done > 1 && Step(c[done - 1], false)) --done;
+    bool whole = done == 1 && Rename(head, temp, ToPath(head, target_.folderOf(head)), false);
+    if (whole) {
+      for (std::size_t e : c) result_[e] = RenameResult::Done;
+      return;
+    }
+    for (std::size_t m = done; m < c.size(); ++m) Step(c[m], true);
+    Rename(head, temp, FromPath(head, target_.folderOf(head)), false);
+  }
+
+  const std::vector<PathRename>& plan_;
+  const RenameTarget& target_;
+  RunJournal* journal_;
+  std::vector<RenameResult> result_;
+};
+
+}  // namespace
+
+std::vector<RenameResult> ApplyOrderedRenames(const std::vector<PathRename>& plan,
+                                      const RenameTarget& target, RunJournal* journal) {
+  return OrderedRenamer(plan, target, journal).Run();
+}
+
+}  // namespace velnor

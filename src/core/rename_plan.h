@@ -1,0 +1,55 @@
+// The renames of a run in an order that lets chains and swaps through: a target that another
+// rename of the same run frees is used after it has been freed, and a cycle goes through a
+// temporary name in its own folder. No rename ever replaces a file (fs.h).
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/file_list.h"
+
+namespace velnor {
+
+class RunJournal;
+
+// One new name a run asks for, as the row stood when its rule ran.
+struct PlannedRename {
+  RowId id = 0;
+  std::string folder;  // with its trailing separator
+  std::string oldName, newName;
+};
+using RenamePlan = std::vector<PlannedRename>;
+
+// One rename by full paths.
+struct PathRename {
+  std::string from, to;
+};
+
+// What the ordered renames act on: rows of the list or bare paths.
+struct RenameTarget {
+  // The folder entry `i` stands in now (with its trailing separator): a renamed folder above
+  // it may have moved it since the plan was made.
+  std::function<std::string(std::size_t i)> folderOf;
+  // Renames entry `i` from one full path to another, never replacing; false with a reason.
+  std::function<bool(std::size_t i, const std::string& from, const std::string& to,
+                     std::string* why)>
+      rename;
+  // Asked between independent groups of renames; false stops the run there.
+  std::function<bool()> keepGoing;
+};
+
+// The prefix of every temporary name a cycle uses; a file under such a name after a crash is
+// put back by the journal's recovery.
+inline constexpr const char* kSwapNamePrefix = ".velnor-swap-";
+
+// Per entry: reached its target, failed (left as it was), or not tried (the run was stopped).
+enum class RenameResult : signed char { NotTried = -1, Failed = 0, Done = 1 };
+
+// Renames every entry (plan-time paths) in a safe order and returns what became of each. Each
+// change goes to `journal` when it is given.
+std::vector<RenameResult> ApplyOrderedRenames(const std::vector<PathRename>& plan,
+                                      const RenameTarget& target, RunJournal* journal);
+
+}  // namespace velnor

@@ -1,0 +1,402 @@
+#include "core/run_journal.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/fs.h"
+
+namespace velnor {
+
+namespace {
+
+constexpr const char* kHeader = "VELNOR-JOURNAL 1 ";
+// Changes appended between two flushes to disk; each line still reaches the page cache at
+// once, so a killed process loses none of them.
+constexpr std::size_t kSyncEvery = 2048;
+
+std::string Escaped(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string Unescaped(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\' || i + 1 == s.size()) {
+      out += s[i];
+      continue;
+    }
+    char c = s[++i];
+    out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+  }
+  return out;
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+    if (tab == std::string_view::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string SameFolder(const std::string& path, const std::string& nameFrom) {
+  return WithTrailingSeparator(FolderOfPath(path)) + FileNameOfPath(nameFrom);
+}
+
+bool IsSwapName(const std::string& path) {
+  return FileNameOfPath(path).rfind(kSwapNamePrefix, 0) == 0;
+}
+
+}  // namespace
+
+RunJournal::~RunJournal() {
+  if (fd_ < 0) return;
+  Write(pending_);
+  Close(false);
+}
+
+// Steps go into a shared mapping of the file: a store there is in the page cache at once, so a
+// killed process loses none of them, and it costs no system call per rename. The file grows in
+// chunks and is cut to its written length when closed.
+constexpr std::size_t kMapChunk = 4u << 20;
+
+bool RunJournal::Map(std::size_t need) {
+  if (map_) ::munmap(map_, mapLength_);
+  map_ = nullptr;
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  mapBase_ = size_ / page * page;
+  mapLength_ = (size_ - mapBase_ + std::max(need, kMapChunk) + page - 1) / page * page;
+  if (::ftruncate(fd_, static_cast<off_t>(mapBase_ + mapLength_)) != 0) return false;
+  void* m = ::mmap(nullptr, mapLength_, PROT_READ | PROT_WRITE, MAP_SHARED, fd_,
+                   static_cast<off_t>(mapBase_));
+  if (m == MAP_FAILED) {
+    ::ftruncate(fd_, static_cast<off_t>(size_));
+    return false;
+  }
+  map_ = static_cast<char*>(m);
+  return true;
+}
+
+void RunJournal::Close(bool sync) {
+  if (map_) {
+    ::munmap(map_, mapLength_);
+    map_ = nullptr;
+    ::ftruncate(fd_, static_cast<off_t>(size_));
+  }
+  if (sync) ::fsync(fd_);
+  ::close(fd_);
+  fd_ = -1;
+  mapped_ = false;
+}
+
+std::string RunJournal::PathIn(const std::string& configFolder) {
+  if (configFolder.empty()) return {};
+  return WithTrailingSeparator(configFolder) + "run_journal.log";
+}
+
+void RunJournal::Write(const std::string& text) {
+  if (fd_ < 0 || text.empty()) return;
+  if (mapped_) {
+    if (size_ + text.size() <= mapBase_ + mapLength_ || Map(text.size())) {
+      std::memcpy(map_ + (size_ - mapBase_), text.data(), text.size());
+      size_ += text.size();
+      return;
+    }
+    mapped_ = false;  // no mapping to be had: plain writes from here
+    ::lseek(fd_, static_cast<off_t>(size_), SEEK_SET);
+  }
+  if (!WriteAll(fd_, text.data(), text.size())) {
+    Close(false);
+    return;
+  }
+  size_ += text.size();
+}
+
+bool RunJournal::Begin(const std::string& configFolder, JournalKind kind,
+                       const std::vector<PathRename>& plan) {
+  std::string path = PathIn(configFolder);
+  if (path.empty()) return false;
+  for (int attempt = 0; attempt < 2 && fd_ < 0; ++attempt) {
+    fd_ = ::open(ToDiskPath(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A first run may find no settings folder yet.
+    if (fd_ < 0 && (errno != ENOENT || !CreateFolder(configFolder))) return false;
+  }
+  if (fd_ < 0) return false;
+  std::string text = std::string(kHeader) + (kind == JournalKind::Run ? "run" : "undo") + "\n";
+  plan_ = &plan;
+  for (const PathRename& p : plan) {
+    // Most renames stay in their folder: the target is then written as its name ("N").
+    const std::size_t cut = p.from.rfind(kPathSeparator) + 1;
+    if (cut > 0 && p.to.size() > cut && p.to.compare(0, cut, p.from, 0, cut) == 0 &&
+        p.to.find(kPathSeparator, cut) == std::string::npos)
+      text += "N\t" + Escaped(p.from) + '\t' + Escaped(p.to.substr(cut)) + '\n';
+    else
+      text += "P\t" + Escaped(p.from) + '\t' + Escaped(p.to) + '\n';
+    if (text.size() > (1 << 20)) {
+      Write(text);
+      text.clear();
+    }
+  }
+  text += "B\n";
+  Write(text);
+  if (fd_ >= 0 && ::fsync(fd_) != 0) Close(false);
+  mapped_ = fd_ >= 0;
+  return fd_ >= 0;
+}
+
+bool RunJournal::Continue(const std::string& configFolder) {
+  std::string path = PathIn(configFolder);
+  if (path.empty()) return false;
+  fd_ = ::open(ToDiskPath(path).c_str(), O_RDWR | O_CLOEXEC);
+  if (fd_ < 0) return false;
+  // A killed run leaves the unused end of its mapping as zeros, and maybe half a line: both go.
+  std::string text;
+  ReadWholeFile(path, text);
+  std::size_t end = text.find('\0');
+  if (end == std::string::npos) end = text.size();
+  end = text.rfind('\n', end == 0 ? 0 : end - 1);
+  size_ = end == std::string::npos ? 0 : end + 1;
+  if (::ftruncate(fd_, static_cast<off_t>(size_)) != 0 ||
+      ::lseek(fd_, static_cast<off_t>(size_), SEEK_SET) < 0) {
+    Close(false);
+    return false;
+  }
+  return true;
+}
+
+void RunJournal::StepStart(std::size_t entry, const std::string& from, const std::string& to,
+                           bool temp) {
+  // The end of the step before goes out with this start, one write per rename: a kill between
+  // them leaves one step open, and recovery asks the disk about that one.
+  pending_ += temp ? "T\t" : "S\t";
+  pending_ += std::to_string(entry);
+  // A step as planned is its number alone.
+  if (temp || !plan_ || entry >= plan_->size() || (*plan_)[entry].from != from ||
+      (*plan_)[entry].to != to) {
+    pending_ += '\t';
+    pending_ += Escaped(from);
+    pending_ += '\t';
+    pending_ += Escaped(to);
+  }
+  pending_ += '\n';
+  Write(pending_);
+  pending_.clear();
+}
+
+void RunJournal::StepEnd(bool ok) {
+  pending_ += ok ? "D\n" : "F\n";
+  if (++unsynced_ >= kSyncEvery && fd_ >= 0) {
+    // Starts writing the batch to disk without waiting for it: the run goes on at full speed,
+    // and a power cut loses at most the batches still on their way (End waits for all).
+    Write(pending_);
+    pending_.clear();
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    unsynced_ = 0;
+  }
+}
+
+void RunJournal::End() {
+  Write(pending_ + "E\n");
+  pending_.clear();
+  if (fd_ >= 0) Close(true);
+}
+
+JournalState ReadJournal(const std::string& configFolder) {
+  JournalState state;
+  std::string path = RunJournal::PathIn(configFolder), text;
+  if (path.empty() || !ReadWholeFile(path, text)) return state;
+  if (text.rfind(kHeader, 0) != 0) return state;
+  state.found = true;
+  std::optional<JournalState::OpenStep> step;
+  std::size_t start = 0;
+  bool began = false;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) break;  // a line cut off by the kill: never acted on
+    std::string_view line(text.data() + start, end - start);
+    start = end + 1;
+    if (!began && line.rfind(kHeader, 0) == 0) {
+      state.kind = line.substr(std::string_view(kHeader).size()) == "undo" ? JournalKind::Undo
+                                                                         : JournalKind::Run;
+      continue;
+    }
+    std::vector<std::string_view> f = Fields(line);
+    if ((f[0] == "P" || f[0] == "N") && f.size() == 3) {
+      std::string from = Unescaped(f[1]), to = Unescaped(f[2]);
+      if (f[0] == "N") to = from.substr(0, from.rfind(kPathSeparator) + 1) + to;
+      state.plan.push_back({from, std::move(to)});
+      state.location.push_back(std::move(from));
+    } else if (f[0] == "B") {
+      began = true;
+    } else if ((f[0] == "S" || f[0] == "T") && (f.size() == 4 || f.size() == 2)) {
+      std::size_t entry = std::strtoul(std::string(f[1]).c_str(), nullptr, 10);
+      if (entry >= state.plan.size()) continue;
+      step = f.size() == 2 ? JournalState::OpenStep{entry, state.plan[entry].from,
+                                                    state.plan[entry].to, f[0] == "T"}
+                           : JournalState::OpenStep{entry, Unescaped(f[2]), Unescaped(f[3]),
+                                                    f[0] == "T"};
+    } else if (f[0] == "D" || f[0] == "F") {
+      if (step && f[0] == "D") state.location[step->entry] = step->to;
+      step.reset();
+    } else if (f[0] == "E") {
+      state.complete = true;
+    } else if (f[0] == "U") {
+      state.undone = true;
+    }
+  }
+  if (!began) {
+    // Killed while the plan was written: nothing was changed yet.
+    state.plan.clear();
+    state.location.clear();
+    state.complete = true;
+    state.undone = true;
+  }
+  if (step) state.open.push_back(*step);
+  return state;
+}
+
+namespace {
+
+// The last three bytes of the journal ("" when there is none). Paths are escaped, so a line "E"
+// is only ever the end mark, and only "U" may follow it: the tail tells the state.
+std::string JournalTail(const std::string& configFolder) {
+  std::string path = RunJournal::PathIn(configFolder);
+  if (path.empty()) return {};
+  int fd = ::open(ToDiskPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  char tail[3] = {};
+  off_t size = ::lseek(fd, 0, SEEK_END);
+  ssize_t n = size >= 3 ? ::pread(fd, tail, 3, size - 3) : 0;
+  ::close(fd);
+  if (size <= 0) return {};
+  return n == 3 ? std::string(tail, 3) : std::string("?");
+}
+
+}  // namespace
+
+bool JournalUnfinished(const std::string& configFolder) {
+  std::string tail = JournalTail(configFolder);
+  return !tail.empty() && tail != "\nE\n" && tail != "\nU\n";
+}
+
+int RecoverJournal(const std::string& configFolder, std::string* report) {
+  if (!JournalUnfinished(configFolder)) return -1;
+  JournalState state = ReadJournal(configFolder);
+  RunJournal journal;
+  journal.Continue(configFolder);
+  if (!state.found || state.complete) {
+    journal.End();  // cut off before its first change: nothing to finish
+    return -1;
+  }
+  // The step the kill cut off: it happened when its file left and reached its target.
+  for (const JournalState::OpenStep& s : state.open) {
+    bool done = !PathExists(s.from) && PathExists(s.to);
+    if (done) state.location[s.entry] = s.to;
+    journal.StepEnd(done);
+  }
+  std::unordered_map<std::string, std::size_t> entryAt;
+  for (std::size_t i = 0; i < state.location.size(); ++i) entryAt[state.location[i]] = i;
+  auto move = [&](std::size_t i, const std::string& to, bool temp) {
+    journal.StepStart(i, state.location[i], to, temp);
+    bool ok = RenamePath(state.location[i], to);
+    journal.StepEnd(ok);
+    if (ok) {
+      entryAt.erase(state.location[i]);
+      state.location[i] = to;
+      entryAt[to] = i;
+    }
+    return ok;
+  };
+  int stranded = 0;
+  for (std::size_t i = 0; i < state.location.size(); ++i) {
+    if (!IsSwapName(state.location[i])) continue;
+    // A cycle cut off midway: the entries still in the way of this one move on first, as the
+    // run would have done.
+    std::string target = SameFolder(state.location[i], state.plan[i].to);
+    std::vector<std::size_t> inTheWay;
+    for (std::string p = target; PathExists(p);) {
+      auto it = entryAt.find(p);
+      if (it == entryAt.end() || it->second == i || inTheWay.size() > state.plan.size()) break;
+      inTheWay.push_back(it->second);
+      p = SameFolder(p, state.plan[it->second].to);
+    }
+    for (std::size_t m = inTheWay.size(); m-- > 0;) {
+      std::size_t j = inTheWay[m];
+      move(j, SameFolder(state.location[j], state.plan[j].to), false);
+    }
+    if (!move(i, target, false) &&
+        !move(i, SameFolder(state.location[i], state.plan[i].from), false))
+      ++stranded;
+  }
+  int changed = 0;
+  for (std::size_t i = 0; i < state.plan.size(); ++i)
+    if (state.location[i] != state.plan[i].from) ++changed;
+  journal.End();
+  if (report) {
+    *report = "上次更名没有正常结束，已完成中断的步骤。\r\n其中 " + std::to_string(changed) +
+              " 个文件已更名，可以撤销。";
+    if (stranded > 0)
+      *report += "\r\n有 " + std::to_string(stranded) + " 个文件仍在临时名称下（" +
+                 std::string(kSwapNamePrefix) + "…）";
+  }
+  return changed;
+}
+
+void DiscardJournal(const std::string& configFolder) {
+  // Only a complete run not yet undone has anything to discard; every preview passes here.
+  if (JournalTail(configFolder) != "\nE\n") return;
+  int fd = ::open(ToDiskPath(RunJournal::PathIn(configFolder)).c_str(),
+                  O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return;
+  if (WriteAll(fd, "U\n", 2)) ::fsync(fd);
+  ::close(fd);
+}
+
+std::vector<PathRename> JournalUndoPlan(const std::string& configFolder) {
+  JournalState state = ReadJournal(configFolder);
+  std::vector<PathRename> plan;
+  if (!state.found || !state.complete || state.undone || state.kind != JournalKind::Run)
+    return plan;
+  for (std::size_t i = state.plan.size(); i-- > 0;) {
+    if (state.location[i] == state.plan[i].from) continue;
+    plan.push_back({state.location[i], SameFolder(state.location[i], state.plan[i].from)});
+  }
+  return plan;
+}
+
+}  // namespace velnor

@@ -1,0 +1,100 @@
+// The journal of an execute run, kept in the settings folder: the run's renames are written and
+// flushed to disk before the first change, every change is appended as it happens, and the end
+// is marked. It survives a crash or a kill: the next start finishes or puts back the step that
+// was cut off, and the journal stays the undo record across restarts.
+//
+// Text lines, fields separated by TAB (TAB, CR, LF and "\" inside a path are escaped):
+//   VELNOR-JOURNAL 1 <kind>     kind: run or undo
+//   P <from> <to> | N <from> <to's name in from's folder>
+//                               one per planned rename, then "B" (flushed)
+//   S <i> [<from> <to>] | T ... a step of entry i starts (T: into a temporary name); the paths
+//                               are left out for a step from the planned old to the new path
+//   D | F                       the step just started succeeded | failed
+//   E                           the run ended (flushed); "U" marks it as undone
+// names, moves and links of the path tab, attributes, times, tags and appended text are not
+// journalled yet; only renames inside a folder are.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/rename_plan.h"
+
+namespace velnor {
+
+enum class JournalKind { Run, Undo };
+
+class RunJournal {
+ public:
+  RunJournal() = default;
+  RunJournal(const RunJournal&) = delete;
+  RunJournal& operator=(const RunJournal&) = delete;
+  // Writes what is pending; a journal dropped without End stays unfinished.
+  ~RunJournal();
+
+  // The journal file of a settings folder; empty when there is no settings folder.
+  static std::string PathIn(const std::string& configFolder);
+
+  // Replaces the folder's journal by this plan and flushes it; false (nothing journalled) when
+  // the file cannot be written. The plan must outlive the journal.
+  bool Begin(const std::string& configFolder, JournalKind kind,
+             const std::vector<PathRename>& plan);
+  void StepStart(std::size_t entry, const std::string& from, const std::string& to, bool temp);
+  void StepEnd(bool ok);
+  // Marks the run complete and flushes.
+  void End();
+  bool open() const { return fd_ >= 0; }
+  // Opens the folder's journal to append to it (recovery, discarding).
+  bool Continue(const std::string& configFolder);
+
+ private:
+  void Write(const std::string& text);
+  bool Map(std::size_t need);
+  void Close(bool sync);
+
+  int fd_ = -1;
+  std::size_t size_ = 0;  // bytes written
+  bool mapped_ = false;   // steps go through the mapping
+  char* map_ = nullptr;
+  std::size_t mapBase_ = 0, mapLength_ = 0;
+  std::size_t unsynced_ = 0;
+  std::string pending_;
+  const std::vector<PathRename>* plan_ = nullptr;  // the plan Begin wrote, while it lasts  // the end of the last step, written with the next line
+};
+
+// A journal as read back: the plan and where each entry's file is now.
+struct JournalState {
+  bool found = false;
+  JournalKind kind = JournalKind::Run;
+  bool complete = false;  // "E" reached
+  bool undone = false;    // "U" reached
+  std::vector<PathRename> plan;
+  std::vector<std::string> location;  // the path each entry's file stands under now
+  // Entries whose last step was cut off: (entry, from, to, temp).
+  struct OpenStep {
+    std::size_t entry = 0;
+    std::string from, to;
+    bool temp = false;
+  };
+  std::vector<OpenStep> open;
+};
+
+JournalState ReadJournal(const std::string& configFolder);
+
+// True when the folder holds a journal of a run that did not reach its end.
+bool JournalUnfinished(const std::string& configFolder);
+
+// Finishes an unfinished journal: a file cut off under a temporary name goes on to its target,
+// or back to its old name when the target is taken; the journal is then marked complete, so it
+// can be undone like any run. Returns the number of renames the interrupted run had done, or -1
+// when there was nothing to recover.
+int RecoverJournal(const std::string& configFolder, std::string* report = nullptr);
+
+// Marks the journal undone (a later undo finds nothing); done when another run discards it.
+void DiscardJournal(const std::string& configFolder);
+
+// The renames that put back a complete, not undone run journal: each moved file to its old
+// path, last change first. Empty when there is none.
+std::vector<PathRename> JournalUndoPlan(const std::string& configFolder);
+
+}  // namespace velnor
