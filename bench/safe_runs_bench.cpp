@@ -10,22 +10,12 @@
 
 #include "core/conflicts.h"
 #include "core/notices.h"
+#include "quiet_notices.h"
 #include "platform/fs.h"
 #include "rules/engine.h"
 
 namespace velnor {
 namespace {
-
-class QuietNotices : public Notices {
- public:
-  void TrayBalloon(const std::string&, const std::string&, BalloonIcon) override {}
-  void HideTrayBalloon() override {}
-  void ShowTipsPopup(const std::string&, const std::string&, const std::string&,
-                     std::function<void()>) override {}
-  MessageAnswer ShowMessageBox(const std::string&, MessageStyle, const std::string&) override {
-    return MessageAnswer::Ok;
-  }
-};
 
 constexpr int kRows = 100000;
 
