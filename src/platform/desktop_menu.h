@@ -31,8 +31,8 @@ bool InstallDesktopMenu(std::string_view programPath, std::string* why = nullptr
 // out of the shared file.
 bool RemoveDesktopMenu(std::string* why = nullptr);
 
-// `path` (internal text) as one quoted argument of an Exec line, escaped as the desktop-entry
-// specification asks, in UTF-8.
+// `path` (internal text) as one quoted argument of an Exec line, in UTF-8, with the quoting and
+// escaping desktop entries use for Exec.
 std::string DesktopExecArgument(std::string_view path);
 
 }  // namespace velnor

@@ -8,7 +8,7 @@
 namespace velnor {
 
 Balloon::Balloon(QWidget* parent)
-    : QFrame(parent), icon_(new QLabel), title_(new QLabel), text_(new QLabel), link_(new QLabel) {
+    : QFrame(parent), icon_(new QLabel), title_(new QLabel), text_(new QLabel) {
   setObjectName(QStringLiteral("气球提示"));
   setFrameShape(QFrame::StyledPanel);
   setAutoFillBackground(true);
@@ -19,24 +19,17 @@ Balloon::Balloon(QWidget* parent)
   title_->setFont(bold);
   text_->setWordWrap(true);
   text_->setTextFormat(Qt::PlainText);
-  link_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(10, 8, 10, 8);
   grid->addWidget(icon_, 0, 0, 2, 1, Qt::AlignTop);
   grid->addWidget(title_, 0, 1);
   grid->addWidget(text_, 1, 1);
-  grid->addWidget(link_, 2, 1);
-  connect(link_, &QLabel::linkActivated, this, [this] {
-    hide();
-    if (action_) action_();
-  });
   hide_.setSingleShot(true);
   connect(&hide_, &QTimer::timeout, this, &QWidget::hide);
   hide();
 }
 
-void Balloon::ShowNotice(const QString& title, const QString& text, int icon, const QString& link,
-                         std::function<void()> action, int milliseconds) {
+void Balloon::ShowNotice(const QString& title, const QString& text, int icon, int milliseconds) {
   static constexpr QStyle::StandardPixmap kIcons[] = {
       QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxInformation,
       QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical};
@@ -44,9 +37,6 @@ void Balloon::ShowNotice(const QString& title, const QString& text, int icon, co
   if (icon > 0 && icon < 4) icon_->setPixmap(style()->standardIcon(kIcons[icon]).pixmap(32, 32));
   title_->setText(title);
   text_->setText(text);
-  link_->setVisible(!link.isEmpty());
-  link_->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(link.toHtmlEscaped()));
-  action_ = std::move(action);
   setMaximumWidth(380);
   text_->setMaximumWidth(330);
   adjustSize();

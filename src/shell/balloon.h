@@ -1,11 +1,9 @@
 // A notice shown in the main window's bottom-right corner: the balloon of a tray icon where the
-// desktop has none, and for now the tips popup too. A new notice replaces the shown one.
+// desktop has none. A new notice replaces the shown one.
 #pragma once
 
 #include <QFrame>
 #include <QTimer>
-
-#include <functional>
 
 class QLabel;
 
@@ -17,9 +15,7 @@ class Balloon : public QFrame {
  public:
   explicit Balloon(QWidget* parent);
 
-  // `link` (may be empty) is shown under the text; clicking it runs `action`.
-  void ShowNotice(const QString& title, const QString& text, int icon, const QString& link,
-                  std::function<void()> action, int milliseconds);
+  void ShowNotice(const QString& title, const QString& text, int icon, int milliseconds);
   QString title() const;
   QString text() const;
 
@@ -33,9 +29,7 @@ class Balloon : public QFrame {
   QLabel* icon_;
   QLabel* title_;
   QLabel* text_;
-  QLabel* link_;
   QTimer hide_;
-  std::function<void()> action_;
 };
 
 }  // namespace velnor

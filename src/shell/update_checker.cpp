@@ -1,7 +1,6 @@
 #include "shell/update_checker.h"
 
 #include <QNetworkAccessManager>
-#include <QTimer>
 
 #include <string_view>
 
@@ -37,10 +36,6 @@ void UpdateChecker::Check(bool manual) {
   request.url = UpdateCheckUrl();
   request.timeoutMs = timeoutMs_;
   fetch->Start(request);
-}
-
-void UpdateChecker::ScheduleSilentCheck(int delayMs) {
-  QTimer::singleShot(delayMs, this, [this] { Check(false); });
 }
 
 }  // namespace velnor

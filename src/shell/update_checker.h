@@ -15,7 +15,6 @@ class UpdateChecker : public QObject {
   Q_OBJECT
 
  public:
-  static constexpr int kSilentCheckDelayMs = 10 * 1000;
 
   UpdateChecker(Notices& notices, QObject* parent = nullptr);
   // A check still running ends without a word.
@@ -24,8 +23,6 @@ class UpdateChecker : public QObject {
   // `manual`: started from the menu, so every outcome is told; a silent check speaks only of
   // a newer version.
   void Check(bool manual);
-  // The silent check, once, after the delay.
-  void ScheduleSilentCheck(int delayMs = kSilentCheckDelayMs);
 
   bool running() const { return running_ > 0; }
   // 0: the fetch's own limit of 90 seconds. Tests make it short.

@@ -56,7 +56,7 @@ void WindowNotices::TrayBalloon(const std::string& title, const std::string& tex
     if (tray_ && tray_->isVisible() && QSystemTrayIcon::supportsMessages())
       tray_->showMessage(t, x, TrayIcon(icon), 10000);
     else
-      balloon_->ShowNotice(t, x, static_cast<int>(icon), {}, {}, 10000);
+      balloon_->ShowNotice(t, x, static_cast<int>(icon), 10000);
   }, Qt::QueuedConnection);
 }
 

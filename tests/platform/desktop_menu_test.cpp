@@ -132,7 +132,7 @@ TEST_F(DesktopMenu, FailuresAreReportedAndLeaveTheUsersFileAlone) {
   EXPECT_EQ(test::ReadFile(uca), "not xml at all");
 }
 
-TEST(DesktopExecArgument, QuotesAsTheDesktopEntrySpecificationAsks) {
+TEST(DesktopExecArgument, QuotesAsDesktopEntryExecLinesNeed) {
   struct Case {
     std::string path, exec;
   };
