@@ -79,11 +79,13 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
   if (!snapshot) return false;
   engine.plan.clear();
   engine.plan.reserve(rows.size());
+  if (mode == RunMode::Execute) ws.changes.Start(ws.configFolder);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!ws.task.ContinueRun()) break;
     if (ws.list.RowOfId(rows[i]) >= 0) engine.ProcessRow(ws, mode, tab, rows[i], *snapshot);
     ws.task.SetProgress(static_cast<int>(i + 1));
   }
+  ws.changes.Finish();
   if (mode == RunMode::Preview) {
     MarkConflicts(ws, engine.plan);
     return true;

@@ -78,6 +78,10 @@ std::string SameFolder(const std::string& path, const std::string& nameFrom) {
   return WithTrailingSeparator(FolderOfPath(path)) + FileNameOfPath(nameFrom);
 }
 
+std::string KeptFolder(const std::string& configFolder) {
+  return WithTrailingSeparator(configFolder) + "run_journal.d" + kPathSeparator;
+}
+
 bool IsSwapName(const std::string& path) {
   return FileNameOfPath(path).rfind(kSwapNamePrefix, 0) == 0;
 }
@@ -157,6 +161,15 @@ bool RunJournal::Begin(const std::string& configFolder, JournalKind kind,
     if (fd_ < 0 && (errno != ENOENT || !CreateFolder(configFolder))) return false;
   }
   if (fd_ < 0) return false;
+  // A journal object may serve one run after another.
+  size_ = mapBase_ = mapLength_ = unsynced_ = 0;
+  pending_.clear();
+  folder_ = configFolder;
+  kept_ = 0;
+  // The bytes the last run kept belong to the journal just replaced.
+  std::vector<DirEntry> old;
+  if (ListDirectory(KeptFolder(configFolder), old))
+    for (const DirEntry& e : old) DeletePath(KeptFolder(configFolder) + e.name);
   std::string text = std::string(kHeader) + (kind == JournalKind::Run ? "run" : "undo") + "\n";
   plan_ = &plan;
   for (const PathRename& p : plan) {
@@ -218,6 +231,36 @@ void RunJournal::StepStart(std::size_t entry, const std::string& from, const std
   pending_.clear();
 }
 
+void RunJournal::ChangeStart(const std::string& kind, const std::vector<std::string>& fields) {
+  pending_ += "C\t";
+  pending_ += kind;
+  for (const std::string& f : fields) {
+    pending_ += '\t';
+    pending_ += Escaped(f);
+  }
+  pending_ += '\n';
+  Write(pending_);
+  pending_.clear();
+}
+
+std::string RunJournal::KeepBytes(std::string_view bytes) {
+  if (fd_ < 0) return {};
+  std::string folder = KeptFolder(folder_);
+  if (!IsDirectory(folder) && !CreateFolder(folder)) return {};
+  std::string name = std::to_string(++kept_);
+  int fd = ::open(ToDiskPath(folder + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return {};
+  bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  ::close(fd);
+  return ok ? name : std::string();
+}
+
+bool ReadKeptBytes(const std::string& configFolder, const std::string& name, std::string& out) {
+  // Only a name KeepBytes gives (digits) is read: the journal cannot point elsewhere.
+  if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) return false;
+  return ReadWholeFile(KeptFolder(configFolder) + name, out);
+}
+
 void RunJournal::StepEnd(bool ok) {
   pending_ += ok ? "D\n" : "F\n";
   if (++unsynced_ >= kSyncEvery && fd_ >= 0) {
@@ -270,9 +313,16 @@ JournalState ReadJournal(const std::string& configFolder) {
                                                     state.plan[entry].to, f[0] == "T"}
                            : JournalState::OpenStep{entry, Unescaped(f[2]), Unescaped(f[3]),
                                                     f[0] == "T"};
+    } else if (f[0] == "C" && f.size() >= 2) {
+      JournalChange change{std::string(f[1]), {}, false};
+      for (std::size_t i = 2; i < f.size(); ++i) change.fields.push_back(Unescaped(f[i]));
+      state.changes.push_back(std::move(change));
+      state.openChange = static_cast<int>(state.changes.size()) - 1;
     } else if (f[0] == "D" || f[0] == "F") {
       if (step && f[0] == "D") state.location[step->entry] = step->to;
+      if (state.openChange >= 0) state.changes[state.openChange].done = f[0] == "D";
       step.reset();
+      state.openChange = -1;
     } else if (f[0] == "E") {
       state.complete = true;
     } else if (f[0] == "U") {
@@ -287,6 +337,7 @@ JournalState ReadJournal(const std::string& configFolder) {
     state.undone = true;
   }
   if (step) state.open.push_back(*step);
+  if (state.openChange >= 0) state.changes[state.openChange].done = true;
   return state;
 }
 
@@ -305,6 +356,16 @@ std::string JournalTail(const std::string& configFolder) {
   ::close(fd);
   if (size <= 0) return {};
   return n == 3 ? std::string(tail, 3) : std::string("?");
+}
+
+// Temporary files of a rewrite (WriteFileReplacing) that a kill left in a folder.
+void RemoveLeftRewrites(const std::string& folder) {
+  std::vector<DirEntry> entries;
+  if (!ListDirectory(folder, entries)) return;
+  constexpr std::string_view kPrefix = ".velnor-write-";
+  for (const DirEntry& e : entries)
+    if (!e.isDirectory && e.name.size() == kPrefix.size() + 6 && e.name.starts_with(kPrefix))
+      DeletePath(folder + e.name);
 }
 
 }  // namespace
@@ -328,6 +389,13 @@ int RecoverJournal(const std::string& configFolder, std::string* report) {
     bool done = !PathExists(s.from) && PathExists(s.to);
     if (done) state.location[s.entry] = s.to;
     journal.StepEnd(done);
+  }
+  if (state.openChange >= 0) {
+    // A file rewritten through a temporary file is either old or new; a temporary file the kill
+    // left beside it goes.
+    const std::vector<std::string>& f = state.changes[state.openChange].fields;
+    if (!f.empty()) RemoveLeftRewrites(WithTrailingSeparator(FolderOfPath(f[0])));
+    journal.StepEnd(true);
   }
   std::unordered_map<std::string, std::size_t> entryAt;
   for (std::size_t i = 0; i < state.location.size(); ++i) entryAt[state.location[i]] = i;
@@ -366,10 +434,11 @@ int RecoverJournal(const std::string& configFolder, std::string* report) {
   int changed = 0;
   for (std::size_t i = 0; i < state.plan.size(); ++i)
     if (state.location[i] != state.plan[i].from) ++changed;
+  for (const JournalChange& c : state.changes) changed += c.done ? 1 : 0;
   journal.End();
   if (report) {
     *report = "上次更名没有正常结束，已完成中断的步骤。\r\n其中 " + std::to_string(changed) +
-              " 个文件已更名，可以撤销。";
+              (state.changes.empty() ? " 个文件已更名，可以撤销。" : " 个文件已更改，可以撤销。");
     if (stranded > 0)
       *report += "\r\n有 " + std::to_string(stranded) + " 个文件仍在临时名称下（" +
                  std::string(kSwapNamePrefix) + "…）";
@@ -385,6 +454,16 @@ void DiscardJournal(const std::string& configFolder) {
   if (fd < 0) return;
   if (WriteAll(fd, "U\n", 2)) ::fsync(fd);
   ::close(fd);
+}
+
+std::vector<JournalChange> JournalUndoChanges(const std::string& configFolder) {
+  JournalState state = ReadJournal(configFolder);
+  std::vector<JournalChange> changes;
+  if (!state.found || !state.complete || state.undone || state.kind != JournalKind::Run)
+    return changes;
+  for (std::size_t i = state.changes.size(); i-- > 0;)
+    if (state.changes[i].done) changes.push_back(std::move(state.changes[i]));
+  return changes;
 }
 
 std::vector<PathRename> JournalUndoPlan(const std::string& configFolder) {

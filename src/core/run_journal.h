@@ -10,12 +10,16 @@
 //   S <i> [<from> <to>] | T ... a step of entry i starts (T: into a temporary name); the paths
 //                               are left out for a step from the planned old to the new path
 //   D | F                       the step just started succeeded | failed
+//   C <kind> <field>...         a change a rule makes to one file itself (attributes, times,
+//                               tags, appended text, a move or link of the path tab), written
+//                               before it happens with what undo needs; D or F follows
 //   E                           the run ended (flushed); "U" marks it as undone
-// names, moves and links of the path tab, attributes, times, tags and appended text are not
-// journalled yet; only renames inside a folder are.
+// Bytes too large for a line (an old tag, a cleared file's text) are kept beside the journal in
+// the folder "run_journal.d", one file each, flushed before the change.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/rename_plan.h"
@@ -41,6 +45,10 @@ class RunJournal {
              const std::vector<PathRename>& plan);
   void StepStart(std::size_t entry, const std::string& from, const std::string& to, bool temp);
   void StepEnd(bool ok);
+  // Journals a change before it is made; StepEnd follows it.
+  void ChangeStart(const std::string& kind, const std::vector<std::string>& fields);
+  // Keeps bytes beside the journal, flushed to disk; the name to journal, empty on failure.
+  std::string KeepBytes(std::string_view bytes);
   // Marks the run complete and flushes.
   void End();
   bool open() const { return fd_ >= 0; }
@@ -58,8 +66,18 @@ class RunJournal {
   char* map_ = nullptr;
   std::size_t mapBase_ = 0, mapLength_ = 0;
   std::size_t unsynced_ = 0;
+  std::string folder_;  // the settings folder
+  int kept_ = 0;        // files kept beside the journal
   std::string pending_;
-  const std::vector<PathRename>* plan_ = nullptr;  // the plan Begin wrote, while it lasts  // the end of the last step, written with the next line
+  const std::vector<PathRename>* plan_ = nullptr;  // the plan Begin wrote, while it lasts
+};
+
+// A change journalled by a rule, as read back.
+struct JournalChange {
+  std::string kind;
+  std::vector<std::string> fields;
+  // Finished, or cut off by a kill: undo of every kind is safe on a file in either state.
+  bool done = false;
 };
 
 // A journal as read back: the plan and where each entry's file is now.
@@ -77,6 +95,8 @@ struct JournalState {
     bool temp = false;
   };
   std::vector<OpenStep> open;
+  std::vector<JournalChange> changes;  // in the order they were made
+  int openChange = -1;                 // the change a kill cut off, if any
 };
 
 JournalState ReadJournal(const std::string& configFolder);
@@ -89,6 +109,11 @@ bool JournalUnfinished(const std::string& configFolder);
 // can be undone like any run. Returns the number of renames the interrupted run had done, or -1
 // when there was nothing to recover.
 int RecoverJournal(const std::string& configFolder, std::string* report = nullptr);
+
+// The changes a complete, not undone run journal holds that were made, last first.
+std::vector<JournalChange> JournalUndoChanges(const std::string& configFolder);
+// Bytes kept beside the journal under a name KeepBytes gave; false when they are gone.
+bool ReadKeptBytes(const std::string& configFolder, const std::string& name, std::string& out);
 
 // Marks the journal undone (a later undo finds nothing); done when another run discards it.
 void DiscardJournal(const std::string& configFolder);

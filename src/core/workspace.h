@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/change_journal.h"
 #include "core/file_list.h"
 #include "core/notices.h"
 #include "core/panel_state.h"
@@ -57,6 +58,8 @@ struct Workspace {
 
   FileList list;
   RenameRecord record;
+  // The changes the running execute run makes to files other than renames, for undo.
+  ChangeJournal changes;
   TaskState task;
   PanelState panel;
   StatusText status;  // part 3 of the status bar

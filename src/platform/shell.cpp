@@ -69,10 +69,14 @@ bool DesktopShell::RevealFolder(std::string_view folder) {
   return OpenPath(folder);
 }
 
-bool CreateShortcut(std::string_view linkPath, std::string_view target, std::string* why) {
+std::string ShortcutPathFor(std::string_view linkPath) {
   std::string link(linkPath);
   if (link.size() < 5 || AsciiLower(RightChars(link, 4)) != ".lnk") link += ".lnk";
-  return CreateSymbolicLink(target, link, why);
+  return link;
+}
+
+bool CreateShortcut(std::string_view linkPath, std::string_view target, std::string* why) {
+  return CreateSymbolicLink(target, ShortcutPathFor(linkPath), why);
 }
 
 std::string ReadShortcutTarget(std::string_view linkPath) { return ReadLinkTarget(linkPath); }

@@ -46,6 +46,8 @@ std::string FileUri(std::string_view path);
 // is shorter than 5 bytes or does not end with ".lnk" (any case). Shortcuts are symbolic links
 // here; an existing file at the link path is never replaced.
 bool CreateShortcut(std::string_view linkPath, std::string_view target, std::string* why = nullptr);
+// The path CreateShortcut makes a link at.
+std::string ShortcutPathFor(std::string_view linkPath);
 // The path a shortcut points at; empty when it is none.
 std::string ReadShortcutTarget(std::string_view linkPath);
 

@@ -78,18 +78,30 @@ bool IsListedTextType(std::string_view extension, std::string_view typeList) {
   return !extension.empty() && FindText(typeList, extension, 0, false) != kNotFound;
 }
 
-std::string InsertAppendText(const std::string& content, const std::string& text, int mode,
-                             std::int64_t n) {
+AppendInsertion PlanAppendInsertion(const std::string& content, const std::string& text, int mode,
+                                    std::int64_t n) {
   bool bom = content.starts_with(kUtf8Bom);
   bool utf8 = bom || IsValidUtf8(content);
   // Positions count from after a byte-order mark, which must stay in front.
   std::size_t base = bom ? kUtf8Bom.size() : 0;
   std::string_view body = std::string_view(content).substr(base);
-  std::size_t at = InsertionOffset(body, utf8, mode, n);
-  std::string out = content.substr(0, base + at);
-  out += utf8 ? GbToUtf8(text) : text;
-  out.append(body.substr(at));
+  return {base + InsertionOffset(body, utf8, mode, n), utf8 ? GbToUtf8(text) : text};
+}
+
+namespace {
+
+std::string WithInsertion(const std::string& content, const AppendInsertion& insertion) {
+  std::string out = content.substr(0, insertion.at);
+  out += insertion.bytes;
+  out.append(content, insertion.at);
   return out;
+}
+
+}  // namespace
+
+std::string InsertAppendText(const std::string& content, const std::string& text, int mode,
+                             std::int64_t n) {
+  return WithInsertion(content, PlanAppendInsertion(content, text, mode, n));
 }
 
 int AppendTextOperation(RowContext& row) {
@@ -124,19 +136,33 @@ int AppendTextOperation(RowContext& row) {
   int bits = GetAttributes(path);
   if (bits >= 0 && (bits & kAttrReadOnly)) return fail("只读文件");
   std::string why;
-  if (ws.panel.Flag("选择框清空内容")) {
-    if (!WriteFileReplacing(path, "", &why)) return fail(why);
-    return 1;
-  }
   std::string content;
+  ChangeJournal& journal = ws.changes;
+  if (ws.panel.Flag("选择框清空内容")) {
+    // Undo needs the whole old text; a clear that could not keep it is not made.
+    if (journal.enabled()) {
+      if (!ReadWholeFile(path, content)) return fail("无法读取");
+      std::string kept = journal.Keep(content);
+      if (kept.empty()) return fail("无法保存撤销信息");
+      journal.Before(change_kind::kClear, {path, kept});
+    }
+    bool ok = WriteFileReplacing(path, "", &why);
+    journal.After(ok);
+    return ok ? 1 : fail(why);
+  }
   if (!ReadWholeFile(path, content)) return fail("无法读取");
   int mode = static_cast<int>(ws.panel.Number("组合框文本追加位置"));
   std::int64_t n = mode >= kAppendLineStart && mode <= kAppendCharOffset
                        ? ws.panel.Number(AppendItemValueControl(mode))
                        : 0;
-  std::string updated = InsertAppendText(content, ws.panel.Get("编辑框追加的文本"), mode, n);
+  AppendInsertion insertion = PlanAppendInsertion(content, ws.panel.Get("编辑框追加的文本"), mode, n);
+  std::string updated = WithInsertion(content, insertion);
+  journal.Before(change_kind::kInsert, {path, std::to_string(insertion.at), HexOf(insertion.bytes),
+                                        std::to_string(updated.size())});
   // The new file keeps the stored attribute marks (hidden, system, archive) of the old one.
-  if (!WriteFileReplacing(path, updated, &why)) return fail(why);
+  bool ok = WriteFileReplacing(path, updated, &why);
+  journal.After(ok);
+  if (!ok) return fail(why);
   row.SetCell(kColPreview, "追加完毕");
   return 1;
 }

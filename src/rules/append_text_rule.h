@@ -37,6 +37,13 @@ bool IsListedTextType(std::string_view extension, std::string_view typeList);
 // Lines end at LF, with or without CR before it.
 std::string InsertAppendText(const std::string& content, const std::string& text, int mode,
                              std::int64_t n);
+// Where InsertAppendText puts the text and the bytes it puts there.
+struct AppendInsertion {
+  std::size_t at = 0;
+  std::string bytes;
+};
+AppendInsertion PlanAppendInsertion(const std::string& content, const std::string& text, int mode,
+                                    std::int64_t n);
 
 // 1 always (failures are counted, not returned).
 int AppendTextOperation(RowContext& row);

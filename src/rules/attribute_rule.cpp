@@ -37,15 +37,18 @@ int AttributeOperation(RowContext& row, int bits) {
   row.counters.AddProcessed();
   int old = GetAttributes(row.path);
   std::string why;
+  if (old >= 0) row.ws.changes.Before(change_kind::kAttributes, {row.path, std::to_string(old)});
   if (old < 0 || !SetAttributes(row.path, bits, &why)) {
     if (old < 0 && why.empty()) why = "文件不存在";
     // The write bits may have changed before the file system refused the other bits: keep
     // what undo needs to put them back.
-    if (old >= 0 && GetAttributes(row.path) != old)
-      row.ws.record.RecordAttributeChange(row.id, old);
+    bool changedInPart = old >= 0 && GetAttributes(row.path) != old;
+    if (old >= 0) row.ws.changes.After(changedInPart);
+    if (changedInPart) row.ws.record.RecordAttributeChange(row.id, old);
     row.counters.AddFailure(why.empty() ? row.name : row.name + "（" + why + "）");
     return 0;
   }
+  row.ws.changes.After(true);
   row.ws.record.RecordAttributeChange(row.id, old);
   return 1;
 }

@@ -53,15 +53,21 @@ int PathOperation(RowContext& row) {
       row.SetCell(kColFolder, target);
       return 1;
     case kPathLink: {
-      std::string main = MainNameOfPath(row.name);
-      if (!CreateShortcut(target + main, row.path)) {
+      std::string link = ShortcutPathFor(target + MainNameOfPath(row.name));
+      ws.changes.Before(change_kind::kLink, {link, row.path});
+      bool ok = CreateShortcut(link, row.path);
+      ws.changes.After(ok);
+      if (!ok) {
         row.counters.AddFailure("【" + row.name + "】链接到【" + target + "】");
         return 0;
       }
       return 1;
     }
     default:
-      if (intoItself || !MovePath(row.path, target + row.name)) {
+      if (!intoItself) ws.changes.Before(change_kind::kMove, {row.path, target + row.name});
+      bool ok = !intoItself && MovePath(row.path, target + row.name);
+      if (!intoItself) ws.changes.After(ok);
+      if (!ok) {
         row.counters.AddFailure("【" + row.name + "】移动到【" + target + "】");
         return 0;
       }

@@ -3,6 +3,7 @@
 #include "metavars/meta_variables.h"
 #include "platform/fs.h"
 #include "platform/text.h"
+#include "rules/tag_journal.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2.h"
 #include "tags/id3_read.h"
@@ -121,13 +122,21 @@ class TagRule : public TabRule {
     if (!r.found) {
       ok = false;
     } else if (operation != kTagCopy) {
-      ok = useId3v1 ? WriteId3v1(row.path, r.id3v1) : WriteId3v2(row.path, r.id3v2);
+      ChangeJournal& journal = row.ws.changes;
+      if (useId3v1 ? JournalId3v1Write(journal, row.path) : JournalId3v2Write(journal, row.path)) {
+        ok = useId3v1 ? WriteId3v1(row.path, r.id3v1) : WriteId3v2(row.path, r.id3v2);
+        journal.After(ok);
+      }
       if (ok && useId3v1) row.ws.record.RecordId3v1Change(id, asRead.id3v1);
       if (ok && !useId3v1) row.ws.record.RecordId3v2Change(id, asRead.id3v2);
     } else {
+      ChangeJournal& journal = row.ws.changes;
       Id3v1Block before = CaptureId3v1Block(row.path);
-      if (WriteId3v1(row.path, r.id3v1)) {
-        ok = WriteId3v2(row.path, r.id3v2);
+      bool v1 = JournalId3v1Write(journal, row.path) && WriteId3v1(row.path, r.id3v1);
+      journal.After(v1);
+      if (v1) {
+        ok = JournalId3v2Write(journal, row.path) && WriteId3v2(row.path, r.id3v2);
+        journal.After(ok);
         // A failed row leaves its file as it was: the ID3v1 half is taken back.
         if (!ok) RestoreId3v1Block(row.path, before);
       }

@@ -102,9 +102,11 @@ int TimeOperation(RowContext& row, const TimeBlocks& blocks) {
   row.counters.AddProcessed();
   std::string why;
   bool accessAndWriteSet = false;
+  row.ws.changes.Before(change_kind::kTimes, {row.path, TimesField(old)});
   bool ok = WriteFileTimes(row.path, wanted, &why, &accessAndWriteSet);
   // Access and write times that did change can be put back even when the row failed on its
   // creation time.
+  row.ws.changes.After(ok || accessAndWriteSet);
   if (ok || accessAndWriteSet) row.ws.record.RecordTimeChange(row.id, old);
   if (!ok) {
     row.counters.AddFailure(why.empty() ? row.name : row.name + "（" + why + "）");

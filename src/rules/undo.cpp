@@ -7,6 +7,7 @@
 #include "core/file_operations.h"
 #include "core/rename_run.h"
 #include "platform/file_text.h"
+#include "rules/journal_undo.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2.h"
 
@@ -147,18 +148,26 @@ int Undo(Workspace& ws) {
   ws.task.ResetCounters();
   // After a restart the record is empty and the journal is what the last run left.
   if (JournalUnfinished(ws.configFolder)) RecoverUnfinishedRun(ws);
+  // The record of this session comes first; else the journal, which also holds what the record
+  // does not (appended text, the path tab's moves and links).
   std::vector<PathRename> kept;
-  if (ws.record.IsRenameRecordEmpty()) kept = JournalUndoPlan(ws.configFolder);
-  if (ws.record.IsRenameRecordEmpty() && kept.empty()) {
+  std::vector<JournalChange> keptChanges;
+  if (ws.record.IsRenameRecordEmpty()) {
+    kept = JournalUndoPlan(ws.configFolder);
+    if (kept.empty()) keptChanges = JournalUndoChanges(ws.configFolder);
+  }
+  if (ws.record.IsRenameRecordEmpty() && kept.empty() && keptChanges.empty()) {
     ws.task.End();
     ws.notices.TrayBalloon("不能撤销", "当前不能撤销，因为尚未有更名记录或更名记录已被删除！",
                            BalloonIcon::Warning);
     return 0;
   }
-  if (kept.empty()) {
-    UndoRecord(ws, ws.record.Snapshot());
-  } else {
+  if (!kept.empty()) {
     UndoJournal(ws, kept);
+  } else if (!keptChanges.empty()) {
+    UndoJournalChanges(ws, keptChanges);
+  } else {
+    UndoRecord(ws, ws.record.Snapshot());
   }
   // Undone once: what is left of the record (other kinds) and the journal can no longer be.
   DiscardJournal(ws.configFolder);

@@ -1,0 +1,131 @@
+#include "rules/journal_undo.h"
+
+#include <unordered_map>
+
+#include "core/change_journal.h"
+#include "core/file_operations.h"
+#include "platform/file_text.h"
+#include "tags/id3v1.h"
+#include "tags/tag_bytes.h"
+
+namespace velnor {
+
+namespace {
+
+using Fields = std::vector<std::string>;
+
+struct UndoContext {
+  Workspace& ws;
+  std::unordered_map<std::string, RowId> rowAt;  // rows by full path
+  void SetCell(const std::string& path, int column, std::string text) {
+    if (auto it = rowAt.find(path); it != rowAt.end())
+      ws.list.SetCellOfRow(it->second, column, std::move(text));
+  }
+};
+
+bool UndoAttributes(UndoContext& c, const Fields& f) {
+  int bits = std::atoi(f[1].c_str());
+  if (!SetAttributes(f[0], bits)) return false;
+  c.SetCell(f[0], kColAttributes, AttributeText(bits));
+  return true;
+}
+
+bool UndoTimes(UndoContext& c, const Fields& f) {
+  FileTimes old;
+  if (!TimesOfField(f[1], old)) return false;
+  // The creation time cannot be set here, so it is not put back (as undo in the session does).
+  FileTimes restore = old;
+  restore.created = ReadFileTimes(f[0]).created;
+  if (!WriteFileTimes(f[0], restore)) return false;
+  c.SetCell(f[0], kColCreated, FileTimeText(old.created));
+  c.SetCell(f[0], kColAccessed, FileTimeText(old.accessed));
+  c.SetCell(f[0], kColModified, FileTimeText(old.modified));
+  return true;
+}
+
+bool UndoId3v1(UndoContext&, const Fields& f) {
+  Id3v1Block block;
+  block.valid = BytesOfHex(f[2], block.tail);
+  block.size = std::atoll(f[1].c_str());
+  return block.valid && RestoreId3v1Block(f[0], block);
+}
+
+bool UndoId3v2(UndoContext& c, const Fields& f) {
+  std::string bytes;
+  if (f[1] != "-" && !ReadKeptBytes(c.ws.configFolder, f[1], bytes)) return false;
+  return RestoreId3v2Bytes(f[0], bytes);
+}
+
+bool UndoInsert(UndoContext&, const Fields& f) {
+  std::string inserted, content;
+  if (!BytesOfHex(f[2], inserted) || !ReadWholeFile(f[0], content)) return false;
+  const std::size_t at = std::strtoull(f[1].c_str(), nullptr, 10);
+  const std::size_t newSize = std::strtoull(f[3].c_str(), nullptr, 10);
+  // Cut off before it was made: nothing to take out.
+  if (content.size() + inserted.size() == newSize) return true;
+  // Only the text the run put there is taken out; a file changed since is left alone.
+  if (content.size() != newSize || at > content.size() ||
+      content.compare(at, inserted.size(), inserted) != 0)
+    return false;
+  content.erase(at, inserted.size());
+  return WriteFileReplacing(f[0], content);
+}
+
+bool UndoClear(UndoContext& c, const Fields& f) {
+  std::string old, content;
+  if (!ReadKeptBytes(c.ws.configFolder, f[1], old) || !ReadWholeFile(f[0], content)) return false;
+  if (content == old) return true;
+  // A file written since it was cleared is not overwritten.
+  return content.empty() && WriteFileReplacing(f[0], old);
+}
+
+bool UndoMove(UndoContext& c, const Fields& f) {
+  const std::string& from = f[0];
+  const std::string& to = f[1];
+  if (PathExists(from) && !PathExists(to)) return true;  // never made
+  if (!MovePath(to, from)) return false;
+  if (auto it = c.rowAt.find(to); it != c.rowAt.end()) {
+    c.ws.list.SetCellOfRow(it->second, kColFolder, WithTrailingSeparator(FolderOfPath(from)));
+    c.rowAt.emplace(from, it->second);
+  }
+  return true;
+}
+
+bool UndoLink(UndoContext&, const Fields& f) {
+  PathInfo info = ExaminePath(f[0]);
+  if (!info.exists && !info.isLink) return true;
+  // Only the link the run made goes, never a file made there since.
+  return info.isLink && ReadLinkTarget(f[0]) == f[1] && DeletePath(f[0]);
+}
+
+struct KindUndo {
+  const char* kind;
+  std::size_t fields;
+  bool (*undo)(UndoContext&, const Fields&);
+};
+
+constexpr KindUndo kKinds[] = {
+    {change_kind::kAttributes, 2, UndoAttributes}, {change_kind::kTimes, 2, UndoTimes},
+    {change_kind::kId3v1, 3, UndoId3v1},           {change_kind::kId3v2, 2, UndoId3v2},
+    {change_kind::kInsert, 4, UndoInsert},         {change_kind::kClear, 2, UndoClear},
+    {change_kind::kMove, 2, UndoMove},             {change_kind::kLink, 2, UndoLink},
+};
+
+}  // namespace
+
+void UndoJournalChanges(Workspace& ws, const std::vector<JournalChange>& changes) {
+  UndoContext c{ws, {}};
+  for (int i = 0, n = ws.list.RowCount(); i < n; ++i)
+    c.rowAt.emplace(ws.list.FullPath(i), ws.list.IdOfRow(i));
+  for (const JournalChange& change : changes) {
+    bool ok = false;
+    for (const KindUndo& k : kKinds)
+      if (change.kind == k.kind && change.fields.size() == k.fields) ok = k.undo(c, change.fields);
+    if (!ok) {
+      std::string name = change.fields.empty() ? change.kind : FileNameOfPath(change.fields[0]);
+      ws.task.AddFailure("【" + name + "】");
+    }
+  }
+}
+
+}  // namespace velnor
