@@ -115,6 +115,12 @@ bool RenameRowFile(Workspace& ws, const FileRow& row, const std::string& newName
   return true;
 }
 
+void FollowMovedRow(Workspace& ws, RowId id, const std::string& from, const std::string& toFolder) {
+  ws.list.SetCellOfRow(id, kColFolder, toFolder);
+  std::string to = toFolder + FileNameOfPath(from);
+  if (ExaminePath(to).isDirectory) ws.list.RebaseFolder(from + kPathSeparator, to + kPathSeparator);
+}
+
 std::string FileOperationActionText(FileOperationKind kind) {
   switch (kind) {
     case FileOperationKind::Move:
@@ -188,7 +194,7 @@ int RunFileOperation(Workspace& ws, FileOperationKind kind, const FileOperationD
         ok = !IsInsideFolder(destination, path) && MovePath(path, destination + name);
         // Found again: the move may take long (another file system), and the list may have
         // been sorted meanwhile.
-        if (ok) ws.list.SetCellOfRow(id, kColFolder, destination);
+        if (ok) FollowMovedRow(ws, id, path, destination);
         break;
       case FileOperationKind::Copy:
         ok = !IsInsideFolder(destination, path) && CopyPath(path, destination + name);

@@ -32,6 +32,10 @@ bool IsInsideFolder(std::string_view folder, std::string_view source);
 bool RenameRowFile(Workspace& ws, const FileRow& row, const std::string& newName,
                    std::string* why = nullptr);
 
+// After a row's file was moved from `from` to the folder `toFolder` (same name): the row's
+// folder cell follows, and when it was a folder (not a link to one), so do the rows below it.
+void FollowMovedRow(Workspace& ws, RowId id, const std::string& from, const std::string& toFolder);
+
 enum class FileOperationKind : int {
   Move = 1,
   Copy = 2,

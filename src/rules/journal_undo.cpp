@@ -85,7 +85,7 @@ bool UndoMove(UndoContext& c, const Fields& f) {
   if (PathExists(from) && !PathExists(to)) return true;  // never made
   if (!MovePath(to, from)) return false;
   if (auto it = c.rowAt.find(to); it != c.rowAt.end()) {
-    c.ws.list.SetCellOfRow(it->second, kColFolder, WithTrailingSeparator(FolderOfPath(from)));
+    FollowMovedRow(c.ws, it->second, to, WithTrailingSeparator(FolderOfPath(from)));
     c.rowAt.emplace(from, it->second);
   }
   return true;

@@ -71,7 +71,7 @@ int PathOperation(RowContext& row) {
         row.counters.AddFailure("【" + row.name + "】移动到【" + target + "】");
         return 0;
       }
-      row.SetCell(kColFolder, target);
+      FollowMovedRow(ws, row.id, row.path, target);
       return 1;
   }
 }

@@ -125,19 +125,22 @@ TEST(JournalUndo, EveryKindOfChangeComesBackAfterARestart) {
   }
 }
 
-TEST(JournalUndo, InTheSessionAMovedRowComesBackWithItsFile) {
+TEST(JournalUndo, RowsBelowAMovedFolderFollowItThereAndBack) {
   TempDir dir;
   TestWorkspace t;
-  std::string path = dir.File("a.txt", "a");
-  t.ws.list.AddFileRow(path, t.ws.panel.Columns());
-  t.ws.list.SetAllChecks(1);
+  std::string inside = dir.File("d/x.txt", "x");
+  t.ws.list.AddFileRow(dir.path() + "/d", t.ws.panel.Columns());
+  t.ws.list.AddFileRow(inside, t.ws.panel.Columns());
+  t.ws.list.SetTicked(0, true);
   t.ws.activeTab = kTabPath;
   t.ws.panel.Set("编辑框目录路径", dir.path() + "/b");
   RunRules(t.ws, RunMode::Execute);
-  ASSERT_EQ(t.ws.list.Cell(0, kColFolder), dir.path() + "/b/");
+  ASSERT_EQ(t.ws.list.FullPath(0), dir.path() + "/b/d");
+  EXPECT_EQ(t.ws.list.FullPath(1), dir.path() + "/b/d/x.txt");
   EXPECT_EQ(Undo(t.ws), 0);
-  EXPECT_EQ(t.ws.list.FullPath(0), path);
-  EXPECT_EQ(test::ReadFile(path), "a");
+  EXPECT_EQ(t.ws.list.FullPath(0), dir.path() + "/d");
+  EXPECT_EQ(t.ws.list.FullPath(1), inside);
+  EXPECT_EQ(test::ReadFile(inside), "x");
 }
 
 TEST(JournalUndo, AChangedFileIsNotOverwritten) {
