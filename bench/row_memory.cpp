@@ -39,10 +39,14 @@ std::string NameOf(int folder, int file) {
   char number[16];
   std::snprintf(number, sizeof number, "%06d", folder * 1000 + file);
   switch (file % 4) {
-    case 0: return std::string("照片_") + number + ".jpg";
-    case 1: return std::string("IMG_") + number + ".JPG";
-    case 2: return std::string("会议记录 ") + number + ".docx";
-    default: return std::string("track-") + number + " (live).mp3";
+    case 0:
+      return std::string("照片_") + number + ".jpg";
+    case 1:
+      return std::string("IMG_") + number + ".JPG";
+    case 2:
+      return std::string("会议记录 ") + number + ".docx";
+    default:
+      return std::string("track-") + number + " (live).mp3";
   }
 }
 

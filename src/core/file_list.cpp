@@ -51,8 +51,10 @@ std::string_view BlockCell(const char* block, int column) {
   for (int c = 0; c < kColumnCount; ++c) {
     if (!(mask & (1u << c))) continue;
     const std::uint32_t n = ReadLength(p);
-    if (c < column) offset += n;
-    else if (c == column) length = n;
+    if (c < column)
+      offset += n;
+    else if (c == column)
+      length = n;
   }
   return {reinterpret_cast<const char*>(p) + offset, length};
 }
@@ -126,8 +128,8 @@ std::uint32_t FileList::TextTable::Intern(std::string_view text) {
 }
 
 std::string_view FileList::CellLocked(const StoredRow& row, int column) const {
-  if (column == kColFolder) return folders_.entries.empty() ? std::string_view()
-                                                            : folders_.entries[row.folder].text;
+  if (column == kColFolder)
+    return folders_.entries.empty() ? std::string_view() : folders_.entries[row.folder].text;
   if (column == kColType && row.type != 0) return types_.entries[row.type].text;
   return BlockCell(row.cells.get(), column);
 }
@@ -315,9 +317,9 @@ int FileList::RowOfId(RowId id) const {
 int FileList::IndexOfIdLocked(RowId id) const {
   if (!indexValid_) {
     byId_.clear();
-    const bool ordered = std::is_sorted(rows_.begin(), rows_.end(), [](const StoredRow& a, const StoredRow& b) {
-      return a.id < b.id;
-    });
+    const bool ordered =
+        std::is_sorted(rows_.begin(), rows_.end(),
+                       [](const StoredRow& a, const StoredRow& b) { return a.id < b.id; });
     if (!ordered) {
       byId_.resize(rows_.size());
       for (std::uint32_t i = 0; i < byId_.size(); ++i) byId_[i] = i;
@@ -332,8 +334,9 @@ int FileList::IndexOfIdLocked(RowId id) const {
                                [](const StoredRow& r, RowId wanted) { return r.id < wanted; });
     return it != rows_.end() && it->id == id ? static_cast<int>(it - rows_.begin()) : -1;
   }
-  auto it = std::lower_bound(byId_.begin(), byId_.end(), id,
-                             [this](std::uint32_t r, RowId wanted) { return rows_[r].id < wanted; });
+  auto it = std::lower_bound(byId_.begin(), byId_.end(), id, [this](std::uint32_t r, RowId wanted) {
+    return rows_[r].id < wanted;
+  });
   return it != byId_.end() && rows_[*it].id == id ? static_cast<int>(*it) : -1;
 }
 
@@ -650,7 +653,8 @@ std::array<std::size_t, kColumnCount> FileList::LongestCells() const {
   for (const StoredRow& row : rows_) {
     UnpackBlock(row.cells.get(), cells);
     for (int c = 0; c < kColumnCount; ++c) longest[c] = std::max(longest[c], cells[c].size());
-    if (row.type != 0) longest[kColType] = std::max(longest[kColType], types_.entries[row.type].text.size());
+    if (row.type != 0)
+      longest[kColType] = std::max(longest[kColType], types_.entries[row.type].text.size());
   }
   // The folder cell is never in a block.
   for (const TextTable::Entry& e : folders_.entries)

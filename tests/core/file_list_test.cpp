@@ -145,12 +145,12 @@ TEST(FileList, CellsReadBackAsWrittenWhateverTheirLength) {
   list.SetCell(2, kColSize, "");
   list.SetCell(0, kColType, "文件夹");
   list.SetCell(0, kColFolder, "/new/");
-  EXPECT_EQ(list.Row(1).cells, (std::array<std::string, kColumnCount>{
-                                   "", longName, "", "", "", "", "", "", "/d/"}));
-  EXPECT_EQ(list.Row(2).cells, (std::array<std::string, kColumnCount>{
-                                   longName, edge, "", "", "只读", "", "", "", "/d/"}));
-  EXPECT_EQ(list.Row(0).cells, (std::array<std::string, kColumnCount>{
-                                   "", "", "", "文件夹", "", "", "", "", "/new/"}));
+  EXPECT_EQ(list.Row(1).cells,
+            (std::array<std::string, kColumnCount>{"", longName, "", "", "", "", "", "", "/d/"}));
+  EXPECT_EQ(list.Row(2).cells, (std::array<std::string, kColumnCount>{longName, edge, "", "",
+                                                                      "只读", "", "", "", "/d/"}));
+  EXPECT_EQ(list.Row(0).cells,
+            (std::array<std::string, kColumnCount>{"", "", "", "文件夹", "", "", "", "", "/new/"}));
   EXPECT_EQ(list.FullPath(0), "/new/");
   EXPECT_EQ(list.Cell(3, kColType), "文本文档");
 }
@@ -159,7 +159,8 @@ TEST(FileList, ManyDistinctTypeTextsAllReadBack) {
   FileList list;
   for (int i = 0; i < 5000; ++i) list.AppendRow(RowOf({"f", "", "", "T" + std::to_string(i)}));
   for (int i = 0; i < 5000; ++i) list.SetCell(i, kColType, "U" + std::to_string(i % 4500));
-  for (int i = 0; i < 5000; i += 499) EXPECT_EQ(list.Cell(i, kColType), "U" + std::to_string(i % 4500));
+  for (int i = 0; i < 5000; i += 499)
+    EXPECT_EQ(list.Cell(i, kColType), "U" + std::to_string(i % 4500));
 }
 
 TEST(FileList, RebaseFolderMovesEveryRowBelowTheFolder) {
@@ -193,7 +194,8 @@ TEST(FileList, RebaseFolderMovesEveryRowBelowTheFolder) {
 TEST(FileList, RowsAreFoundByIdentityAfterSortsRemovalsAndAppends) {
   FileList list;
   std::vector<RowId> ids;
-  for (int i = 0; i < 50; ++i) ids.push_back(list.IdOfRow(list.AppendRow(RowOf({std::to_string(i % 7)}))));
+  for (int i = 0; i < 50; ++i)
+    ids.push_back(list.IdOfRow(list.AppendRow(RowOf({std::to_string(i % 7)}))));
   auto check = [&] {
     for (int r = 0; r < list.RowCount(); ++r) {
       FileRow row;
@@ -204,10 +206,12 @@ TEST(FileList, RowsAreFoundByIdentityAfterSortsRemovalsAndAppends) {
     }
   };
   check();
-  list.SortRows([](const RowView& a, const RowView& b) { return a.Cell(kColName) < b.Cell(kColName); });
+  list.SortRows(
+      [](const RowView& a, const RowView& b) { return a.Cell(kColName) < b.Cell(kColName); });
   // Stable: equal names keep their order.
   for (int r = 1; r < list.RowCount(); ++r)
-    if (list.Cell(r, kColName) == list.Cell(r - 1, kColName)) EXPECT_LT(list.IdOfRow(r - 1), list.IdOfRow(r));
+    if (list.Cell(r, kColName) == list.Cell(r - 1, kColName))
+      EXPECT_LT(list.IdOfRow(r - 1), list.IdOfRow(r));
   check();
   list.RemoveRow(3);
   list.AppendRow(RowOf({"new"}));
