@@ -209,9 +209,11 @@ TEST(FileList, RowsAreFoundByIdentityAfterSortsRemovalsAndAppends) {
   list.SortRows(
       [](const RowView& a, const RowView& b) { return a.Cell(kColName) < b.Cell(kColName); });
   // Stable: equal names keep their order.
-  for (int r = 1; r < list.RowCount(); ++r)
-    if (list.Cell(r, kColName) == list.Cell(r - 1, kColName))
+  for (int r = 1; r < list.RowCount(); ++r) {
+    if (list.Cell(r, kColName) == list.Cell(r - 1, kColName)) {
       EXPECT_LT(list.IdOfRow(r - 1), list.IdOfRow(r));
+    }
+  }
   check();
   list.RemoveRow(3);
   list.AppendRow(RowOf({"new"}));
