@@ -1,6 +1,7 @@
 #include "core/file_list.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/file_text.h"
 #include "platform/fs.h"
@@ -18,11 +19,187 @@ namespace {
 // removes that many rows one by one.
 constexpr std::size_t kMaxEvents = 256;
 
-bool Valid(const std::vector<FileRow>& rows, int row) {
+// Type texts are few (one per extension); a list whose type cells were written with many
+// distinct texts keeps the rest in the rows' blocks rather than grow the table without end.
+constexpr std::size_t kMaxTypes = 4096;
+
+template <class Rows>
+bool Valid(const Rows& rows, int row) {
   return row >= 0 && row < static_cast<int>(rows.size());
 }
 
+// A row's cell block: a 16-bit mask of the columns present, then each present cell's length
+// (one byte, or 0xFF and four bytes for a length of 255 or more), then the texts, all in column
+// order. Only non-empty cells are present.
+using CellViews = std::array<std::string_view, kColumnCount>;
+
+std::uint32_t ReadLength(const unsigned char*& p) {
+  if (*p != 0xFF) return *p++;
+  std::uint32_t length;
+  std::memcpy(&length, p + 1, sizeof length);
+  p += 1 + sizeof length;
+  return length;
+}
+
+std::string_view BlockCell(const char* block, int column) {
+  if (!block) return {};
+  const auto* p = reinterpret_cast<const unsigned char*>(block);
+  const unsigned mask = p[0] | (p[1] << 8);
+  if (!(mask & (1u << column))) return {};
+  p += 2;
+  std::size_t offset = 0, length = 0;
+  for (int c = 0; c < kColumnCount; ++c) {
+    if (!(mask & (1u << c))) continue;
+    const std::uint32_t n = ReadLength(p);
+    if (c < column)
+      offset += n;
+    else if (c == column)
+      length = n;
+  }
+  return {reinterpret_cast<const char*>(p) + offset, length};
+}
+
+void UnpackBlock(const char* block, CellViews& cells) {
+  cells = {};
+  if (!block) return;
+  const auto* p = reinterpret_cast<const unsigned char*>(block);
+  const unsigned mask = p[0] | (p[1] << 8);
+  p += 2;
+  std::array<std::uint32_t, kColumnCount> lengths{};
+  for (int c = 0; c < kColumnCount; ++c)
+    if (mask & (1u << c)) lengths[c] = ReadLength(p);
+  const char* text = reinterpret_cast<const char*>(p);
+  for (int c = 0; c < kColumnCount; ++c) {
+    cells[c] = {text, lengths[c]};
+    text += lengths[c];
+  }
+}
+
+std::unique_ptr<char[]> PackBlock(const CellViews& cells) {
+  unsigned mask = 0;
+  std::size_t size = 2;
+  for (int c = 0; c < kColumnCount; ++c) {
+    if (cells[c].empty()) continue;
+    mask |= 1u << c;
+    size += (cells[c].size() < 0xFF ? 1 : 5) + cells[c].size();
+  }
+  if (mask == 0) return nullptr;
+  auto block = std::make_unique_for_overwrite<char[]>(size);
+  auto* p = reinterpret_cast<unsigned char*>(block.get());
+  *p++ = mask & 0xFF;
+  *p++ = mask >> 8;
+  for (const std::string_view cell : cells) {
+    if (cell.empty()) continue;
+    if (cell.size() < 0xFF) {
+      *p++ = static_cast<unsigned char>(cell.size());
+    } else {
+      const auto length = static_cast<std::uint32_t>(cell.size());
+      *p++ = 0xFF;
+      std::memcpy(p, &length, sizeof length);
+      p += sizeof length;
+    }
+  }
+  for (const std::string_view cell : cells) {
+    std::memcpy(p, cell.data(), cell.size());
+    p += cell.size();
+  }
+  return block;
+}
+
 }  // namespace
+
+// --- Stored rows ---------------------------------------------------------------------------------
+
+void FileList::TextTable::Reset() {
+  lookup.clear();
+  entries.clear();
+  entries.push_back({});  // index 0: the empty text
+  lookup.emplace(std::string_view(entries[0].text), 0);
+}
+
+std::uint32_t FileList::TextTable::Intern(std::string_view text) {
+  if (entries.empty()) Reset();
+  auto it = lookup.find(text);
+  if (it != lookup.end()) return it->second;
+  const auto index = static_cast<std::uint32_t>(entries.size());
+  entries.push_back({std::string(text), 0});
+  lookup.emplace(std::string_view(entries.back().text), index);
+  return index;
+}
+
+std::string_view FileList::CellLocked(const StoredRow& row, int column) const {
+  if (column == kColFolder)
+    return folders_.entries.empty() ? std::string_view() : folders_.entries[row.folder].text;
+  if (column == kColType && row.type != 0) return types_.entries[row.type].text;
+  return BlockCell(row.cells.get(), column);
+}
+
+void FileList::SetCellLocked(StoredRow& row, int column, std::string text) {
+  if (column == kColFolder) {
+    const std::uint32_t folder = folders_.Intern(text);
+    --folders_.entries[row.folder].rows;
+    ++folders_.entries[folder].rows;
+    row.folder = folder;
+    return;
+  }
+  CellViews cells;
+  UnpackBlock(row.cells.get(), cells);
+  if (column == kColType) {
+    row.type = 0;
+    if (!text.empty() && (types_.entries.size() < kMaxTypes || types_.lookup.count(text))) {
+      row.type = types_.Intern(text);
+      text.clear();
+    }
+  }
+  cells[column] = text;
+  row.cells = PackBlock(cells);
+}
+
+FileList::StoredRow FileList::StoreLocked(FileRow&& row) {
+  StoredRow stored;
+  stored.id = row.id;
+  stored.icon = row.icon;
+  stored.ticked = row.ticked;
+  stored.selected = row.selected;
+  stored.folder = folders_.Intern(row.cells[kColFolder]);
+  ++folders_.entries[stored.folder].rows;
+  std::string& type = row.cells[kColType];
+  if (!type.empty() && (types_.entries.size() < kMaxTypes || types_.lookup.count(type))) {
+    stored.type = types_.Intern(type);
+    type.clear();
+  }
+  CellViews cells;
+  for (int c = 0; c < kColumnCount; ++c)
+    if (c != kColFolder) cells[c] = row.cells[c];
+  stored.cells = PackBlock(cells);
+  return stored;
+}
+
+FileRow FileList::LoadLocked(const StoredRow& stored) const {
+  FileRow row;
+  row.id = stored.id;
+  row.icon = stored.icon;
+  row.ticked = stored.ticked;
+  row.selected = stored.selected;
+  for (int c = 0; c < kColumnCount; ++c) row.cells[c] = CellLocked(stored, c);
+  return row;
+}
+
+void FileList::Release(StoredRow& row) {
+  --folders_.entries[row.folder].rows;
+  row.cells.reset();
+}
+
+std::string_view RowView::Cell(int column) const {
+  if (column < 0 || column >= kColumnCount) return {};
+  return list_->CellLocked(*row_, column);
+}
+RowId RowView::id() const { return row_->id; }
+int RowView::icon() const { return row_->icon; }
+bool RowView::ticked() const { return row_->ticked; }
+bool RowView::selected() const { return row_->selected; }
+
+// --- Rows by index -------------------------------------------------------------------------------
 
 int FileList::RowCount() const {
   std::lock_guard lock(mutex_);
@@ -32,7 +209,7 @@ int FileList::RowCount() const {
 std::string FileList::Cell(int row, int column) const {
   std::lock_guard lock(mutex_);
   if (!Valid(rows_, row) || column < 0 || column >= kColumnCount) return {};
-  return rows_[row].cells[column];
+  return std::string(CellLocked(rows_[row], column));
 }
 
 template <class Change>
@@ -50,7 +227,7 @@ void FileList::ChangeRow(int row, Change&& change) {
 
 void FileList::SetCell(int row, int column, std::string text) {
   if (column < 0 || column >= kColumnCount) return;
-  ChangeRow(row, [&](FileRow& r) { r.cells[column] = std::move(text); });
+  ChangeRow(row, [&](StoredRow& r) { SetCellLocked(r, column, std::move(text)); });
 }
 
 void FileList::SetCellOfRow(RowId id, int column, std::string text) {
@@ -60,7 +237,7 @@ void FileList::SetCellOfRow(RowId id, int column, std::string text) {
     std::lock_guard lock(mutex_);
     int row = IndexOfIdLocked(id);
     if (row < 0) return;
-    rows_[row].cells[column] = std::move(text);
+    SetCellLocked(rows_[row], column, std::move(text));
     wasClean = !changes_.any();
     MarkRow(row);
   }
@@ -73,7 +250,7 @@ bool FileList::Ticked(int row) const {
 }
 
 void FileList::SetTicked(int row, bool ticked) {
-  ChangeRow(row, [&](FileRow& r) { r.ticked = ticked; });
+  ChangeRow(row, [&](StoredRow& r) { r.ticked = ticked; });
 }
 
 bool FileList::Selected(int row) const {
@@ -82,7 +259,7 @@ bool FileList::Selected(int row) const {
 }
 
 void FileList::SetSelected(int row, bool selected) {
-  ChangeRow(row, [&](FileRow& r) { r.selected = selected; });
+  ChangeRow(row, [&](StoredRow& r) { r.selected = selected; });
 }
 
 std::vector<int> FileList::SelectedRows() const {
@@ -110,7 +287,7 @@ int FileList::IconIndex(int row) const {
 
 FileRow FileList::Row(int row) const {
   std::lock_guard lock(mutex_);
-  return Valid(rows_, row) ? rows_[row] : FileRow{};
+  return Valid(rows_, row) ? LoadLocked(rows_[row]) : FileRow{};
 }
 
 std::string FileList::IconName(int index) const {
@@ -122,7 +299,9 @@ std::string FileList::IconName(int index) const {
 std::string FileList::FullPath(int row) const {
   std::lock_guard lock(mutex_);
   if (!Valid(rows_, row)) return {};
-  return rows_[row].cells[kColFolder] + rows_[row].cells[kColName];
+  std::string path(CellLocked(rows_[row], kColFolder));
+  path += CellLocked(rows_[row], kColName);
+  return path;
 }
 
 RowId FileList::IdOfRow(int row) const {
@@ -137,12 +316,28 @@ int FileList::RowOfId(RowId id) const {
 
 int FileList::IndexOfIdLocked(RowId id) const {
   if (!indexValid_) {
-    index_.clear();
-    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) index_[rows_[i].id] = i;
+    byId_.clear();
+    const bool ordered =
+        std::is_sorted(rows_.begin(), rows_.end(),
+                       [](const StoredRow& a, const StoredRow& b) { return a.id < b.id; });
+    if (!ordered) {
+      byId_.resize(rows_.size());
+      for (std::uint32_t i = 0; i < byId_.size(); ++i) byId_[i] = i;
+      std::sort(byId_.begin(), byId_.end(),
+                [this](std::uint32_t a, std::uint32_t b) { return rows_[a].id < rows_[b].id; });
+    }
+    byId_.shrink_to_fit();
     indexValid_ = true;
   }
-  auto it = index_.find(id);
-  return it == index_.end() ? -1 : it->second;
+  if (byId_.empty()) {
+    auto it = std::lower_bound(rows_.begin(), rows_.end(), id,
+                               [](const StoredRow& r, RowId wanted) { return r.id < wanted; });
+    return it != rows_.end() && it->id == id ? static_cast<int>(it - rows_.begin()) : -1;
+  }
+  auto it = std::lower_bound(byId_.begin(), byId_.end(), id, [this](std::uint32_t r, RowId wanted) {
+    return rows_[r].id < wanted;
+  });
+  return it != byId_.end() && rows_[*it].id == id ? static_cast<int>(*it) : -1;
 }
 
 int FileList::IconFor(const std::string& path, bool isFolder) {
@@ -202,7 +397,7 @@ int FileList::AppendRow(FileRow row) {
     std::lock_guard lock(mutex_);
     row.id = nextId_++;
     index = static_cast<int>(rows_.size());
-    rows_.push_back(std::move(row));
+    rows_.push_back(StoreLocked(std::move(row)));
     indexValid_ = false;
     wasClean = !changes_.any();
     MarkEvent(ListEventKind::Appended, index, 1);
@@ -219,7 +414,7 @@ void FileList::AppendRows(std::vector<FileRow>& rows) {
     int first = static_cast<int>(rows_.size());
     for (FileRow& row : rows) {
       row.id = nextId_++;
-      rows_.push_back(std::move(row));
+      rows_.push_back(StoreLocked(std::move(row)));
     }
     indexValid_ = false;
     wasClean = !changes_.any();
@@ -241,8 +436,11 @@ void FileList::RemoveAllRows() {
     std::lock_guard lock(mutex_);
     rows_.clear();
     rows_.shrink_to_fit();
+    folders_.Reset();
+    types_.Reset();
     current_ = -1;
-    index_.clear();
+    byId_.clear();
+    byId_.shrink_to_fit();
     indexValid_ = true;
     wasClean = !changes_.any();
     MarkEvent(ListEventKind::Reset, 0, 0);
@@ -255,6 +453,7 @@ void FileList::RemoveRow(int row) {
   {
     std::lock_guard lock(mutex_);
     if (!Valid(rows_, row)) return;
+    Release(rows_[row]);
     rows_.erase(rows_.begin() + row);
     if (current_ == row) current_ = -1;
     else if (current_ > row) --current_;
@@ -271,7 +470,7 @@ void FileList::SetAllChecks(int mode) {
   bool wasClean;
   {
     std::lock_guard lock(mutex_);
-    for (FileRow& r : rows_) r.ticked = mode == 0 ? !r.ticked : mode > 0;
+    for (StoredRow& r : rows_) r.ticked = mode == 0 ? !r.ticked : mode > 0;
     wasClean = !changes_.any();
     if (!rows_.empty()) {
       MarkRow(0);
@@ -281,12 +480,36 @@ void FileList::SetAllChecks(int mode) {
   Notify(wasClean);
 }
 
+void FileList::SortRows(const std::function<bool(const RowView&, const RowView&)>& less) {
+  ReorderLocked([&] {
+    std::stable_sort(rows_.begin(), rows_.end(), [&](const StoredRow& a, const StoredRow& b) {
+      return less(RowView(*this, a), RowView(*this, b));
+    });
+  });
+}
+
 void FileList::SortRows(const std::function<bool(const FileRow&, const FileRow&)>& less) {
+  ReorderLocked([&] {
+    std::vector<FileRow> copies;
+    copies.reserve(rows_.size());
+    for (const StoredRow& row : rows_) copies.push_back(LoadLocked(row));
+    std::vector<std::uint32_t> order(rows_.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return less(copies[a], copies[b]); });
+    std::vector<StoredRow> sorted;
+    sorted.reserve(rows_.size());
+    for (std::uint32_t i : order) sorted.push_back(std::move(rows_[i]));
+    rows_.swap(sorted);
+  });
+}
+
+void FileList::ReorderLocked(const std::function<void()>& reorder) {
   bool wasClean;
   {
     std::lock_guard lock(mutex_);
     RowId currentId = Valid(rows_, current_) ? rows_[current_].id : 0;
-    std::stable_sort(rows_.begin(), rows_.end(), less);
+    reorder();
     current_ = -1;
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
       if (currentId && rows_[i].id == currentId) current_ = i;
@@ -303,7 +526,7 @@ void FileList::SetSelection(const std::vector<std::pair<int, int>>& ranges, int 
     std::lock_guard lock(mutex_);
     const int n = static_cast<int>(rows_.size());
     int lo = n, hi = -1;
-    for (FileRow& r : rows_) r.selected = false;
+    for (StoredRow& r : rows_) r.selected = false;
     for (auto [first, last] : ranges) {
       first = std::max(first, 0);
       last = std::min(last, n - 1);
@@ -382,7 +605,7 @@ void FileList::Notify(bool wasClean) {
 std::vector<RowId> FileList::TickedRowIds() const {
   std::lock_guard lock(mutex_);
   std::vector<RowId> out;
-  for (const FileRow& r : rows_)
+  for (const StoredRow& r : rows_)
     if (r.ticked) out.push_back(r.id);
   return out;
 }
@@ -391,41 +614,51 @@ bool FileList::FindRow(RowId id, FileRow& row, int& index) const {
   std::lock_guard lock(mutex_);
   index = IndexOfIdLocked(id);
   if (index < 0) return false;
-  row = rows_[index];
+  row = LoadLocked(rows_[index]);
   return true;
 }
 
 int FileList::RebaseFolder(std::string_view oldFolder, std::string_view newFolder) {
   if (oldFolder.empty() || oldFolder == newFolder) return 0;
-  // Folder cells share long beginnings (the folder that was read), so the cheap tests come
-  // first: the length, then the last byte of the old folder's name, then the whole prefix.
-  const std::size_t size = oldFolder.size();
-  const char last = size >= 2 ? oldFolder[size - 2] : oldFolder[0];
-  const std::size_t lastAt = size >= 2 ? size - 2 : 0;
   bool wasClean;
-  int changed = 0;
+  std::size_t changed = 0;
   {
     std::lock_guard lock(mutex_);
     wasClean = !changes_.any();
-    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
-      std::string& folder = rows_[i].cells[kColFolder];
-      if (folder.size() < size || folder[lastAt] != last ||
-          std::string_view(folder).substr(0, size) != oldFolder)
-        continue;
-      folder.replace(0, size, newFolder);
-      MarkRow(i);
-      ++changed;
+    // The rows of a folder share its entry, so this is one step per folder, not per row. An
+    // entry renamed onto a text another entry has keeps its own index: both read the same.
+    for (std::uint32_t i = 0; i < folders_.entries.size(); ++i) {
+      TextTable::Entry& entry = folders_.entries[i];
+      if (entry.rows == 0 || !entry.text.starts_with(oldFolder)) continue;
+      auto key = folders_.lookup.find(entry.text);
+      if (key != folders_.lookup.end() && key->second == i) folders_.lookup.erase(key);
+      entry.text.replace(0, oldFolder.size(), newFolder);
+      folders_.lookup.emplace(std::string_view(entry.text), i);
+      changed += entry.rows;
+    }
+    // Which rows those are is not known without a walk; a view repaints what it shows.
+    if (changed > 0) {
+      MarkRow(0);
+      MarkRow(static_cast<int>(rows_.size()) - 1);
     }
   }
   if (changed > 0) Notify(wasClean);
-  return changed;
+  return static_cast<int>(changed);
 }
 
 std::array<std::size_t, kColumnCount> FileList::LongestCells() const {
   std::array<std::size_t, kColumnCount> longest{};
   std::lock_guard lock(mutex_);
-  for (const FileRow& row : rows_)
-    for (int c = 0; c < kColumnCount; ++c) longest[c] = std::max(longest[c], row.cells[c].size());
+  CellViews cells;
+  for (const StoredRow& row : rows_) {
+    UnpackBlock(row.cells.get(), cells);
+    for (int c = 0; c < kColumnCount; ++c) longest[c] = std::max(longest[c], cells[c].size());
+    if (row.type != 0)
+      longest[kColType] = std::max(longest[kColType], types_.entries[row.type].text.size());
+  }
+  // The folder cell is never in a block.
+  for (const TextTable::Entry& e : folders_.entries)
+    if (e.rows > 0) longest[kColFolder] = std::max(longest[kColFolder], e.text.size());
   return longest;
 }
 

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -38,6 +40,39 @@ struct FileRow {
   int icon = -1;
   bool ticked = false;
   bool selected = false;
+};
+
+class FileList;
+
+namespace detail {
+// A row as the list stores it: the folder and the type cell are indexes into tables shared by
+// all rows; the other non-empty cells live in one heap block (null when all are empty).
+struct StoredRow {
+  RowId id = 0;
+  std::unique_ptr<char[]> cells;
+  std::uint32_t folder = 0;
+  std::uint32_t type = 0;  // 0: not in the type table (empty, or in the block)
+  std::int32_t icon = -1;
+  bool ticked = false;
+  bool selected = false;
+};
+}  // namespace detail
+
+// A row read in place inside the list, handed to SortRows' comparator; valid only during that
+// call. Its texts are views into the list, so a sort copies no text.
+class RowView {
+ public:
+  std::string_view Cell(int column) const;
+  RowId id() const;
+  int icon() const;
+  bool ticked() const;
+  bool selected() const;
+
+ private:
+  friend class FileList;
+  RowView(const FileList& list, const detail::StoredRow& row) : list_(&list), row_(&row) {}
+  const FileList* list_;
+  const detail::StoredRow* row_;
 };
 
 // Which of the columns 1 to 8 are shown (column 0 always is).
@@ -121,7 +156,10 @@ class FileList {
   // Replaces the selection by these [first, last] row ranges, under one lock; the current row
   // is set too (-1 for none).
   void SetSelection(const std::vector<std::pair<int, int>>& ranges, int current);
-  // Reorders the rows; `less` compares two rows.
+  // Reorders the rows (stable); `less` compares two rows in place.
+  void SortRows(const std::function<bool(const RowView&, const RowView&)>& less);
+  // The same with a comparator on whole rows: copies every row out first, so it is for small
+  // lists only.
   void SortRows(const std::function<bool(const FileRow&, const FileRow&)>& less);
 
   // Replaces the icon namer (null: the default); the icon table is kept.
@@ -144,6 +182,30 @@ class FileList {
   std::array<std::size_t, kColumnCount> LongestCells() const;
 
  private:
+  friend class RowView;
+
+  using StoredRow = detail::StoredRow;
+  // Interned texts (folders, types). The tables never shrink until the list is emptied; an
+  // entry keeps its address, so the lookup's keys are views of the entries' texts.
+  struct TextTable {
+    struct Entry {
+      std::string text;
+      std::size_t rows = 0;  // rows using it
+    };
+    std::deque<Entry> entries;
+    std::unordered_map<std::string_view, std::uint32_t> lookup;
+    void Reset();
+    std::uint32_t Intern(std::string_view text);
+  };
+
+  std::string_view CellLocked(const StoredRow& row, int column) const;
+  void SetCellLocked(StoredRow& row, int column, std::string text);
+  StoredRow StoreLocked(FileRow&& row);
+  FileRow LoadLocked(const StoredRow& row) const;
+  void Release(StoredRow& row);
+  void ReleaseAllLocked();
+  // Runs `reorder` on rows_ under the lock and keeps the current row.
+  void ReorderLocked(const std::function<void()>& reorder);
   int IconFor(const std::string& path, bool isFolder);
   int IndexOfIdLocked(RowId id) const;
   // Changes one row under the lock and notes it for the next TakeChanges.
@@ -154,11 +216,14 @@ class FileList {
   void Notify(bool wasClean);
 
   mutable std::mutex mutex_;
-  std::vector<FileRow> rows_;
+  std::vector<StoredRow> rows_;
+  TextTable folders_;
+  TextTable types_;
   int current_ = -1;
   RowId nextId_ = 1;
-  // id -> index, rebuilt lazily when asked for after rows were added, removed or reordered.
-  mutable std::unordered_map<RowId, int> index_;
+  // Ids grow as rows are appended, so rows not reordered since are found by a binary search
+  // over rows_; after a sort, byId_ holds the row indexes in id order. Rebuilt lazily.
+  mutable std::vector<std::uint32_t> byId_;
   mutable bool indexValid_ = true;
 
   mutable std::mutex iconMutex_;

@@ -74,18 +74,21 @@ void SortByColumn(FileList& list, int column, bool ascending) {
   if (column < 0 || column >= kColumnCount) return;
   // Rows of equal text keep a fixed order by their full path and identity, so the two
   // directions are exact reverses.
-  auto less = [column](const FileRow& x, const FileRow& y) {
-    const int c = NaturalCompare(x.cells[column], y.cells[column]);
+  auto less = [column](const RowView& x, const RowView& y) {
+    const std::string_view a = x.Cell(column), b = y.Cell(column);
+    const int c = NaturalCompare(a, b);
     if (c != 0) return c < 0;
-    if (x.cells[column] != y.cells[column]) return x.cells[column] < y.cells[column];
-    if (x.cells[kColFolder] != y.cells[kColFolder]) return x.cells[kColFolder] < y.cells[kColFolder];
-    if (x.cells[kColName] != y.cells[kColName]) return x.cells[kColName] < y.cells[kColName];
-    return x.id < y.id;
+    if (a != b) return a < b;
+    const std::string_view folderX = x.Cell(kColFolder), folderY = y.Cell(kColFolder);
+    if (folderX != folderY) return folderX < folderY;
+    const std::string_view nameX = x.Cell(kColName), nameY = y.Cell(kColName);
+    if (nameX != nameY) return nameX < nameY;
+    return x.id() < y.id();
   };
   if (ascending)
     list.SortRows(less);
   else
-    list.SortRows([&less](const FileRow& x, const FileRow& y) { return less(y, x); });
+    list.SortRows([&less](const RowView& x, const RowView& y) { return less(y, x); });
 }
 
 std::array<bool, kColumnCount> ContentWideColumns(const FileList& list) {

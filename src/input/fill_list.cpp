@@ -99,20 +99,26 @@ void FillList(Workspace& ws, std::vector<std::string> paths, FillSource source,
 
   const std::int64_t start = TaskState::NowMs();
   // Rows are made (the disk read) outside the list's lock and appended in batches, so a view
-  // following the list gets a few large notices instead of one per row.
+  // following the list gets a few large notices instead of one per row. Each path is let go
+  // once its row is made, so the paths and the rows are not all held at once: the list is
+  // turned round and taken from its end, and its storage shrinks as it empties.
+  const std::size_t total = paths.size();
+  std::reverse(paths.begin(), paths.end());
   constexpr std::size_t kBatch = 512;
   std::vector<FileRow> batch;
   batch.reserve(kBatch);
-  for (std::size_t i = 0; i < paths.size(); ++i) {
+  while (!paths.empty()) {
     if (!ws.task.CheckPause("读入", ws.notices)) break;
-    if (PassesInputFilter(filter.get(), paths[i]))
-      batch.push_back(ws.list.MakeFileRow(paths[i], columns));
+    const std::string path = std::move(paths.back());
+    paths.pop_back();
+    if (paths.size() < paths.capacity() / 2 && paths.capacity() > 2 * kBatch) paths.shrink_to_fit();
+    if (PassesInputFilter(filter.get(), path)) batch.push_back(ws.list.MakeFileRow(path, columns));
     if (batch.size() >= kBatch) ws.list.AppendRows(batch);
-    ws.task.SetProgress(static_cast<int>(i + 1));
+    ws.task.SetProgress(static_cast<int>(total - paths.size()));
   }
   ws.list.AppendRows(batch);
 
-  ws.task.SetProgress(static_cast<int>(paths.size()));
+  ws.task.SetProgress(static_cast<int>(total));
   ws.task.set_control(TaskControl::Idle);
   ws.list.SetAllChecks(1);
   paths.clear();

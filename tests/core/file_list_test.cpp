@@ -103,6 +103,130 @@ TEST(FileList, SetAllChecksTicksUnticksAndInverts) {
   EXPECT_FALSE(list.Ticked(0) || list.Ticked(1) || list.Ticked(2));
 }
 
+FileRow RowOf(std::array<std::string, kColumnCount> cells) {
+  FileRow row;
+  row.cells = std::move(cells);
+  return row;
+}
+
+TEST(FileList, CellsReadBackAsWrittenWhateverTheirLength) {
+  FileList list;
+  const std::string longName(300, 'n'), edge(255, 'e'), justUnder(254, 'u');
+  const std::vector<std::array<std::string, kColumnCount>> table = {
+      {},
+      {"a.txt", "", "", "", "", "", "", "", "/d/"},
+      {longName, edge, justUnder, "文本文档", "只读", "", "", "", "/d/"},
+      {"", "预览", "", "文本文档", "", "", "", "星期一", ""},
+      {"x", "y", "z", "w", "v", "u", "t", "s", std::string(400, '/')},
+  };
+  for (const auto& cells : table) {
+    FileRow row = RowOf(cells);
+    row.icon = 7;
+    row.ticked = true;
+    list.AppendRow(row);
+  }
+  std::array<std::size_t, kColumnCount> longest{};
+  for (int r = 0; r < list.RowCount(); ++r) {
+    FileRow row = list.Row(r);
+    EXPECT_EQ(row.cells, table[r]) << r;
+    EXPECT_EQ(row.icon, 7);
+    EXPECT_TRUE(row.ticked);
+    for (int c = 0; c < kColumnCount; ++c) {
+      EXPECT_EQ(list.Cell(r, c), table[r][c]) << r << ',' << c;
+      longest[c] = std::max(longest[c], table[r][c].size());
+    }
+  }
+  EXPECT_EQ(list.LongestCells(), longest);
+
+  // Writing a cell leaves the others alone, whether it grows, empties or fills the row.
+  list.SetCell(1, kColPreview, longName);
+  list.SetCell(1, kColName, "");
+  list.SetCell(2, kColType, "");
+  list.SetCell(2, kColSize, "");
+  list.SetCell(0, kColType, "文件夹");
+  list.SetCell(0, kColFolder, "/new/");
+  EXPECT_EQ(list.Row(1).cells,
+            (std::array<std::string, kColumnCount>{"", longName, "", "", "", "", "", "", "/d/"}));
+  EXPECT_EQ(list.Row(2).cells, (std::array<std::string, kColumnCount>{longName, edge, "", "",
+                                                                      "只读", "", "", "", "/d/"}));
+  EXPECT_EQ(list.Row(0).cells,
+            (std::array<std::string, kColumnCount>{"", "", "", "文件夹", "", "", "", "", "/new/"}));
+  EXPECT_EQ(list.FullPath(0), "/new/");
+  EXPECT_EQ(list.Cell(3, kColType), "文本文档");
+}
+
+TEST(FileList, ManyDistinctTypeTextsAllReadBack) {
+  FileList list;
+  for (int i = 0; i < 5000; ++i) list.AppendRow(RowOf({"f", "", "", "T" + std::to_string(i)}));
+  for (int i = 0; i < 5000; ++i) list.SetCell(i, kColType, "U" + std::to_string(i % 4500));
+  for (int i = 0; i < 5000; i += 499)
+    EXPECT_EQ(list.Cell(i, kColType), "U" + std::to_string(i % 4500));
+}
+
+TEST(FileList, RebaseFolderMovesEveryRowBelowTheFolder) {
+  FileList list;
+  for (const char* folder : {"/a/b/", "/a/b/c/", "/a/bc/", "/x/", "/a/b/"})
+    list.AppendRow(RowOf({"n", "", "", "", "", "", "", "", folder}));
+  list.TakeChanges();
+  EXPECT_EQ(list.RebaseFolder("/a/b/", "/z/"), 3);
+  std::vector<std::string> folders;
+  for (int r = 0; r < list.RowCount(); ++r) folders.push_back(list.Cell(r, kColFolder));
+  EXPECT_EQ(folders, (std::vector<std::string>{"/z/", "/z/c/", "/a/bc/", "/x/", "/z/"}));
+  ListChanges c = list.TakeChanges();
+  EXPECT_TRUE(c.first <= 0 && c.last >= 4);
+  EXPECT_EQ(list.RebaseFolder("/none/", "/y/"), 0);
+  EXPECT_FALSE(list.TakeChanges().any());
+
+  // A folder renamed back to a text rows were added under meanwhile: both sets of rows follow
+  // the next rename, and a removed row is no longer counted.
+  list.AppendRow(RowOf({"m", "", "", "", "", "", "", "", "/a/b/"}));
+  EXPECT_EQ(list.RebaseFolder("/z/", "/a/b/"), 3);
+  list.RemoveRow(0);
+  EXPECT_EQ(list.RebaseFolder("/a/b/", "/q/"), 3);
+  folders.clear();
+  for (int r = 0; r < list.RowCount(); ++r) folders.push_back(list.Cell(r, kColFolder));
+  EXPECT_EQ(folders, (std::vector<std::string>{"/q/c/", "/a/bc/", "/x/", "/q/", "/q/"}));
+  list.SetCell(1, kColFolder, "/q/");
+  EXPECT_EQ(list.RebaseFolder("/q/", "/r/s/"), 4);
+  EXPECT_EQ(list.FullPath(1), "/r/s/n");
+}
+
+TEST(FileList, RowsAreFoundByIdentityAfterSortsRemovalsAndAppends) {
+  FileList list;
+  std::vector<RowId> ids;
+  for (int i = 0; i < 50; ++i)
+    ids.push_back(list.IdOfRow(list.AppendRow(RowOf({std::to_string(i % 7)}))));
+  auto check = [&] {
+    for (int r = 0; r < list.RowCount(); ++r) {
+      FileRow row;
+      int index = -1;
+      ASSERT_TRUE(list.FindRow(list.IdOfRow(r), row, index));
+      EXPECT_EQ(index, r);
+      EXPECT_EQ(row.id, list.IdOfRow(r));
+    }
+  };
+  check();
+  list.SortRows(
+      [](const RowView& a, const RowView& b) { return a.Cell(kColName) < b.Cell(kColName); });
+  // Stable: equal names keep their order.
+  for (int r = 1; r < list.RowCount(); ++r) {
+    if (list.Cell(r, kColName) == list.Cell(r - 1, kColName)) {
+      EXPECT_LT(list.IdOfRow(r - 1), list.IdOfRow(r));
+    }
+  }
+  check();
+  list.RemoveRow(3);
+  list.AppendRow(RowOf({"new"}));
+  check();
+  EXPECT_EQ(list.RowOfId(ids[0]), 0);  // "0" sorts first and its first row is ids[0]
+  list.SortRows([](const RowView& a, const RowView& b) { return a.id() > b.id(); });
+  check();
+  list.SortRows([](const RowView& a, const RowView& b) { return a.id() < b.id(); });
+  check();
+  list.RemoveAllRows();
+  EXPECT_EQ(list.RowOfId(ids[1]), -1);
+}
+
 TEST(FileList, RowIdsFollowRowsThroughSortAndRemoval) {
   FileList list;
   for (const char* n : {"c", "a", "b"}) {
