@@ -51,6 +51,13 @@ bool FolderHandles::Rename(std::string_view folder, std::string_view fromName,
   return e == 0;
 }
 
+int FolderHandles::OpenFile(std::string_view folder, std::string_view name, int flags) {
+  int dir = Usable(folder, name, {}) ? Open(folder) : -1;
+  if (dir < 0)
+    return ::open(ToDiskPath(std::string(folder) + std::string(name)).c_str(), flags | O_CLOEXEC);
+  return ::openat(dir, ToDiskPath(name).c_str(), flags | O_CLOEXEC);
+}
+
 FileTimes FolderHandles::ReadTimes(std::string_view folder, std::string_view name,
                                    unsigned kinds) {
   int dir = Usable(folder, name, {}) ? Open(folder) : -1;

@@ -26,6 +26,8 @@ class FolderHandles {
   // cannot be opened, goes through the paths.
   bool Rename(std::string_view folder, std::string_view fromName, std::string_view toName,
               std::string* why = nullptr);
+  // open(folder + name, flags) with the close-on-exec flag added, or -1; the caller closes it.
+  int OpenFile(std::string_view folder, std::string_view name, int flags);
   // ReadFileTimes(folder + name), the `kinds` asked only (the others stay zero).
   FileTimes ReadTimes(std::string_view folder, std::string_view name, unsigned kinds = kAllTimes);
 
