@@ -9,6 +9,7 @@
 
 #include <cerrno>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -309,6 +310,8 @@ std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan) {
     }
   }
   std::vector<NameConflict> conflicts;
+  conflicts.reserve(plan.size() -
+                    static_cast<std::size_t>(std::count(problem.begin(), problem.end(), kNone)));
   std::size_t nextInvalid = 0;
   for (std::size_t i = 0; i < plan.size(); ++i) {
     switch (problem[i]) {

@@ -84,7 +84,9 @@ class TagRule : public TabRule {
     TagsAsRead asRead;
     TagRuleResult r =
         ApplyTagRule(row.path, operation, useId3v1, pairs_, panel.Get("编辑框标签读出表达式"),
-                     panel.Flag("选择框交换标签版本"), convert_, copyKind_, &asRead, &folders_);
+                     panel.Flag("选择框交换标签版本"), convert_, copyKind_,
+                     // The tags as read are kept for undo: only a write needs them.
+                     row.mode != RunMode::Preview ? &asRead : nullptr, &folders_);
     if (panel.Flag("选择框启用元变量")) {
       if (operation == kTagRead) ExpandTagFields(0, r, row.path);
       if (operation == kTagWrite) ExpandWrittenFields(useId3v1, r, row.path);
