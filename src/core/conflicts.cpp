@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -152,32 +153,55 @@ std::int64_t ChangeTime(int dir) {
   return Nanoseconds(st.st_mtim);
 }
 
+// A folder is listed rather than asked name by name from this many questions on.
+constexpr std::size_t kListFrom = 64;
+
+// The names of a folder, from the kept listing while the folder is unchanged, else listed now
+// (and kept); null when the folder cannot be read.
+std::shared_ptr<const NameHashes> ListedNames(const std::string& folder, std::size_t expected) {
+  FileDescriptor dir = FileDescriptor::Open(ToDiskPath(folder), O_RDONLY | O_DIRECTORY);
+  if (!dir.valid()) return nullptr;
+  std::int64_t changed = ChangeTime(dir.get());
+  if (changed < 0) return nullptr;
+  {
+    std::lock_guard lock(listedMutex);
+    if (listed.folder == folder && listed.changed == changed) return listed.names;
+  }
+  std::vector<std::uint64_t> hashes;
+  hashes.reserve(expected + 64);
+  if (!HashFolderNames(dir.get(), hashes)) return nullptr;
+  auto names = std::make_shared<const NameHashes>(hashes);
+  timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  if (ChangeTime(dir.get()) != changed || Nanoseconds(now) - changed < 100000000) return names;
+  std::lock_guard lock(listedMutex);
+  listed = {folder, changed, names};
+  return names;
+}
+
+// The listing read ahead on its own thread while a preview works through its rows.
+std::mutex aheadMutex;
+std::string aheadFolder;
+std::shared_future<void> aheadDone;
+
+// Waits for a listing of `folder` that is being read ahead.
+void AwaitListingAhead(const std::string& folder) {
+  std::shared_future<void> pending;
+  {
+    std::lock_guard lock(aheadMutex);
+    if (aheadDone.valid() && aheadFolder == folder) pending = aheadDone;
+  }
+  if (pending.valid()) pending.wait();
+}
+
 // Asks a folder whether it holds a name: one listing for a folder with many targets (a question
 // per name costs a system call each), a question per name for the few others.
 class FolderNames {
  public:
   FolderNames(const std::string& folder, std::size_t questions) : folder_(folder) {
-    if (questions < 64) return;
-    FileDescriptor dir = FileDescriptor::Open(ToDiskPath(folder), O_RDONLY | O_DIRECTORY);
-    if (!dir.valid()) return;
-    std::int64_t changed = ChangeTime(dir.get());
-    if (changed < 0) return;
-    {
-      std::lock_guard lock(listedMutex);
-      if (listed.folder == folder && listed.changed == changed) {
-        names_ = listed.names;
-        return;
-      }
-    }
-    std::vector<std::uint64_t> hashes;
-    hashes.reserve(questions + 64);
-    if (!HashFolderNames(dir.get(), hashes)) return;
-    names_ = std::make_shared<const NameHashes>(hashes);
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    if (ChangeTime(dir.get()) != changed || Nanoseconds(now) - changed < 100000000) return;
-    std::lock_guard lock(listedMutex);
-    listed = {folder, changed, names_};
+    if (questions < kListFrom) return;
+    AwaitListingAhead(folder);
+    names_ = ListedNames(folder, questions);
   }
   void Prefetch(std::uint64_t hash) const {
     if (names_) names_->Prefetch(hash);
@@ -236,6 +260,23 @@ enum Problem : std::uint8_t { kNone, kInvalid, kDuplicate, kTaken };
 
 }  // namespace
 
+void ListFolderAhead(const std::string& folder, std::size_t expected) {
+  if (expected < kListFrom) return;
+  std::lock_guard lock(aheadMutex);
+  if (aheadDone.valid() && aheadFolder == folder &&
+      aheadDone.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    return;
+  try {
+    // The kept listing is where the check finds the result.
+    std::shared_future<void> done =
+        std::async(std::launch::async, [folder, expected] { ListedNames(folder, expected); });
+    aheadFolder = folder;
+    aheadDone = std::move(done);
+  } catch (const std::system_error&) {
+    // No thread to spare: the check lists the folder itself.
+  }
+}
+
 std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan) {
   std::vector<Problem> problem(plan.size(), kNone);
   std::vector<NameConflict> invalid;
@@ -245,7 +286,10 @@ std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan) {
   std::unordered_map<std::string_view, std::size_t> groupOf;
   const std::string* lastFolder = nullptr;
   std::size_t lastGroup = 0;
-  std::vector<std::uint64_t> oldHash(plan.size()), newHash(plan.size());
+  // Storage kept from check to check, like the tables': a preview is run again and again.
+  thread_local std::vector<std::uint64_t> oldHash, newHash;
+  oldHash.resize(plan.size());
+  newHash.resize(plan.size());
   // The texts of the entries lie apart on the heap: each is fetched some entries ahead.
   auto fetch = [&](std::size_t i) {
     if (i >= plan.size()) return;
@@ -266,7 +310,11 @@ std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan) {
     }
     if (!lastFolder || *lastFolder != p.folder) {
       auto [it, added] = groupOf.emplace(p.folder, groups.size());
-      if (added) groups.emplace_back();
+      if (added) {
+        groups.emplace_back();
+        // Most plans hold one folder: its group takes every entry left.
+        if (groups.size() == 1) groups.back().reserve(plan.size() - i);
+      }
       lastFolder = &p.folder;
       lastGroup = it->second;
     }

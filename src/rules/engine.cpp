@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/conflicts.h"
 #include "core/file_operations.h"
 #include "metavars/meta_variables.h"
 #include "platform/fs.h"
@@ -113,8 +114,14 @@ std::unique_ptr<RuleSnapshot> RuleEngine::TakeRuleSnapshot(Workspace& ws, int ta
 
 int RuleEngine::ProcessRow(Workspace& ws, RunMode mode, int tab, RowId row,
                            RuleSnapshot& snapshot) {
-  return ProcessRowById(ws, ws.task, mode, tab, row, static_cast<TabRule&>(snapshot), &plan,
-                        &folders_);
+  int result = ProcessRowById(ws, ws.task, mode, tab, row, static_cast<TabRule&>(snapshot), &plan,
+                              &folders_);
+  // A preview of many rows ends with the conflict check, whose listing of the folder can be
+  // read meanwhile on the other core.
+  constexpr std::size_t kListAheadAt = 64;
+  if (mode == RunMode::Preview && plan.size() == kListAheadAt)
+    ListFolderAhead(plan.back().folder, static_cast<std::size_t>(ws.list.RowCount()));
+  return result;
 }
 
 void RunRules(Workspace& ws, RunMode mode) {
