@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "core/conflicts.h"
 #include "platform/fs.h"
@@ -45,6 +47,26 @@ TEST(NameConflicts, ManyTargetsAreCheckedAgainstTheFolderListing) {
   dir.File(std::string("新歌50.mp3"));
   expected[51] = taken;
   EXPECT_EQ(Reasons(plan), expected);
+}
+
+// A listing read ahead while a preview runs serves the check after it, and a file created in
+// between is still seen.
+TEST(NameConflicts, ListingReadAheadDoesNotHideLaterFiles) {
+  TempDir dir;
+  const std::string folder = dir.path() + "/";
+  RenamePlan plan;
+  for (int i = 0; i < 80; ++i) {
+    std::string name = "a" + std::to_string(i);
+    dir.File(name);
+    plan.push_back({static_cast<RowId>(i + 1), folder, name, "b" + std::to_string(i)});
+  }
+  // A listing is kept only once the folder's last change lies a little in the past.
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  ListFolderAhead(folder, plan.size());
+  EXPECT_TRUE(FindNameConflicts(plan).empty());
+  ListFolderAhead(folder, plan.size());
+  dir.File("b3");
+  EXPECT_EQ(Reasons(plan), (std::map<RowId, std::string>{{4, "已存在同名的文件或文件夹"}}));
 }
 
 }  // namespace
