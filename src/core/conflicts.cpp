@@ -16,6 +16,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/file_descriptor.h"
@@ -206,10 +207,9 @@ class FolderNames {
   void Prefetch(std::uint64_t hash) const {
     if (names_) names_->Prefetch(hash);
   }
-  bool Holds(const std::string& name, std::uint64_t hash) const {
-    if (names_ && !names_->MayHold(hash)) return false;
-    return PathExists(folder_ + name);
-  }
+  // False when the folder surely lacks the name; else Holds tells.
+  bool MayHold(std::uint64_t hash) const { return !names_ || names_->MayHold(hash); }
+  bool Holds(const std::string& name) const { return PathExists(folder_ + name); }
 
  private:
   const std::string& folder_;
@@ -325,24 +325,31 @@ std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan) {
   }
   std::unordered_map<std::size_t, std::size_t> firstOf;  // duplicate entry -> first entry
   for (const std::vector<std::size_t>& entries : groups) {
-    // Names the plan empties: a file standing there now leaves before its place is taken.
     thread_local std::vector<std::uint64_t> leavingSlots, askedSlots;
-    EntryTable leaving(plan, entries.size(), &OldNameOf, leavingSlots),
-        asked(plan, entries.size(), &NewNameOf, askedSlots);
+    EntryTable asked(plan, entries.size(), &NewNameOf, askedSlots);
     // The tables outgrow the caches, so each slot is fetched some rows ahead of its use.
     constexpr std::size_t kAhead = 16;
     const std::size_t n = entries.size();
-    for (std::size_t k = 0; k < n; ++k) {
-      if (k + kAhead < n) leaving.Prefetch(oldHash[entries[k + kAhead]]);
-      leaving.FindOrAdd(plan[entries[k]].oldName, oldHash[entries[k]],
-                        static_cast<std::int64_t>(entries[k]));
-    }
+    // Names the plan empties: a file standing there now leaves before its place is taken. Made
+    // on the first new name the folder may hold: most plans ask for names new to the folder.
+    std::optional<EntryTable> leaving;
+    auto vacated = [&](const std::string& name, std::uint64_t h) {
+      if (!leaving) {
+        leaving.emplace(plan, n, &OldNameOf, leavingSlots);
+        for (std::size_t k = 0; k < n; ++k) {
+          if (k + kAhead < n) leaving->Prefetch(oldHash[entries[k + kAhead]]);
+          leaving->FindOrAdd(plan[entries[k]].oldName, oldHash[entries[k]],
+                             static_cast<std::int64_t>(entries[k]));
+        }
+      }
+      return leaving->FindOrAdd(name, h, -1) >= 0;
+    };
     FolderNames onDisk(plan[entries[0]].folder, entries.size());
     for (std::size_t k = 0; k < n; ++k) {
       if (k + kAhead < n) {
         const std::uint64_t ahead = newHash[entries[k + kAhead]];
         asked.Prefetch(ahead);
-        leaving.Prefetch(ahead);
+        if (leaving) leaving->Prefetch(ahead);
         onDisk.Prefetch(ahead);
       }
       const std::size_t i = entries[k];
@@ -352,7 +359,7 @@ std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan) {
       if (first >= 0) {
         problem[i] = kDuplicate;
         firstOf[i] = static_cast<std::size_t>(first);
-      } else if (leaving.FindOrAdd(name, h, -1) < 0 && onDisk.Holds(name, h)) {
+      } else if (onDisk.MayHold(h) && !vacated(name, h) && onDisk.Holds(name)) {
         problem[i] = kTaken;
       }
     }
