@@ -204,21 +204,30 @@ class GbTables {
   std::vector<char16_t> fromTwoBytes_;
 };
 
-// The fast conversions: false (with `out` undefined) where the tables do not answer.
+// The fast conversions: false (with `out` undefined) where the tables do not answer. ASCII is
+// copied; `step` appends the character at `i` (not ASCII) and moves `i` past it, or says no.
+template <class Step>
+bool TableConvert(std::string_view in, std::size_t reserve, std::string& out, Step step) {
+  if (!GbTables::Get().usable()) return false;
+  out.clear();
+  out.reserve(reserve);
+  const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+  std::size_t i = 0;
+  while (i < in.size()) {
+    if (p[i] < 0x80) {
+      out.push_back(static_cast<char>(p[i++]));
+    } else if (!step(p, i, in.size())) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool TableUtf8ToGb(std::string_view utf8, std::string& out) {
   const GbTables& t = GbTables::Get();
-  if (!t.usable()) return false;
-  out.clear();
-  out.reserve(utf8.size());
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-  std::size_t i = 0, n = utf8.size();
-  while (i < n) {
+  return TableConvert(utf8, utf8.size(), out, [&](const unsigned char* p, std::size_t& i,
+                                                  std::size_t n) {
     unsigned c = p[i];
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      ++i;
-      continue;
-    }
     std::uint32_t cp;
     if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
       cp = (c & 0x1F) << 6 | (p[i + 1] & 0x3F);
@@ -237,24 +246,15 @@ bool TableUtf8ToGb(std::string_view utf8, std::string& out) {
       out.push_back(static_cast<char>(packed & 0xFF));
       packed >>= 8;
     } while (packed);
-  }
-  return true;
+    return true;
+  });
 }
 
 bool TableGbToUtf8(std::string_view gb, std::string& out) {
   const GbTables& t = GbTables::Get();
-  if (!t.usable()) return false;
-  out.clear();
-  out.reserve(gb.size() * 3 / 2 + 1);
-  const auto* p = reinterpret_cast<const unsigned char*>(gb.data());
-  std::size_t i = 0, n = gb.size();
-  while (i < n) {
+  return TableConvert(gb, gb.size() * 3 / 2 + 1, out, [&](const unsigned char* p, std::size_t& i,
+                                                           std::size_t n) {
     unsigned c = p[i];
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      ++i;
-      continue;
-    }
     if (c == 0x80 || c == 0xFF || i + 1 >= n) return false;
     unsigned trail = p[i + 1];
     if (trail < 0x40 || trail > 0xFE || trail == 0x7F) return false;
@@ -268,8 +268,8 @@ bool TableGbToUtf8(std::string_view gb, std::string& out) {
       out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
     }
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-  return true;
+    return true;
+  });
 }
 
 }  // namespace
