@@ -3,9 +3,11 @@
 // build/bench/safe_runs_bench and compare each pair (targets: under 10% and under 20%).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/conflicts.h"
@@ -56,14 +58,29 @@ Setup& Shared() {
   return setup;
 }
 
-// The whole preview: rule, cells and the conflict check.
+// A file created in the folder and removed again, as a user's work between previews would: the
+// folder is listed anew by the next check. The pause lets its change time lie in the past, as
+// it does by the time a user asks again.
+void ChangeFolder(benchmark::State& state, Setup& s) {
+  state.PauseTiming();
+  std::ofstream(ToDiskPath(s.folder + "/touch")) << "x";
+  DeletePath(s.folder + "/touch");
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  state.ResumeTiming();
+}
+
+// The whole preview: rule, cells and the conflict check; argument 1: the folder changed since
+// the last preview (its listing is read while the rows are processed).
 void BM_Preview100k(benchmark::State& state) {
   Setup& s = Shared();
   s.Replace("Track", "Song");
   RunRules(s.ws, RunMode::Preview);
-  for (auto _ : state) RunRules(s.ws, RunMode::Preview);
+  for (auto _ : state) {
+    if (state.range(0) == 1) ChangeFolder(state, s);
+    RunRules(s.ws, RunMode::Preview);
+  }
 }
-BENCHMARK(BM_Preview100k)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Preview100k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The conflict check alone, on the plan that preview makes; argument 1: the folder changed
 // since the last check.
@@ -79,12 +96,7 @@ void BM_ConflictCheck100k(benchmark::State& state) {
   // apart, as the first preview pays for it.
   if (state.range(0) == 0) benchmark::DoNotOptimize(FindNameConflicts(plan));
   for (auto _ : state) {
-    if (state.range(0) == 1) {
-      state.PauseTiming();
-      std::ofstream(ToDiskPath(s.folder + "/touch")) << "x";  // a changed folder is listed again
-      DeletePath(s.folder + "/touch");
-      state.ResumeTiming();
-    }
+    if (state.range(0) == 1) ChangeFolder(state, s);
     benchmark::DoNotOptimize(FindNameConflicts(plan));
   }
 }

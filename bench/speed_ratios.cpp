@@ -1,10 +1,12 @@
 // The engine's own cost against the plainest program doing the same system work, as ratios:
-// the tag preview and the placeholder preview against a `find` walk of the folder, the first
-// pinyin preview of a process against a preview of the placeholder tab, and (--execute) a run
-// of 100,000 renames against a C loop of readdir + renameat2. Each figure is the median of
-// paired runs (the two sides one after the other, alternating which goes first), so the load
-// of a shared machine falls on both. Build with -DVELNOR_BUILD_BENCH=ON; run
-// build/bench/speed_ratios [--execute] [--runs N]. Not part of the test run.
+// the tag preview and the placeholder preview against the walk of the folder (`find DIR -printf
+// '%s %f\n'`, one stat a file, the folder on tmpfs; the plain `find DIR` is printed beside it),
+// the first pinyin preview of a process against a preview of the placeholder tab, and
+// (--execute) a run of 100,000 renames against a C loop of readdir + renameat2. Each figure is
+// the median of paired runs (the sides one after the other, the order changed every run), so
+// the load of a shared machine falls on all. Build with -DVELNOR_BUILD_BENCH=ON; run
+// build/bench/speed_ratios [--execute] [--runs N] [--only tags|pinyin|placeholders|execute].
+// Not part of the test run.
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -51,7 +53,12 @@ struct Folder {
   std::string path;  // internal text, with its trailing separator
   std::vector<std::string> names;
   Folder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "velnor-speed-XXXXXX").string();
+    // The walk the figures are measured against is defined on tmpfs: a disk's journal and
+    // caches are not to blur the ratios.
+    std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                     ? std::filesystem::path("/dev/shm")
+                                     : std::filesystem::temp_directory_path();
+    std::string tmpl = (base / "velnor-speed-XXXXXX").string();
     path = FromDiskPath(mkdtemp(tmpl.data())) + "/";
   }
   ~Folder() { std::filesystem::remove_all(ToDiskPath(path)); }
@@ -64,22 +71,29 @@ struct Folder {
   }
 };
 
-// `find <folder>` with its output thrown away: the plainest walk of the folder.
-double FindWalkMs(const Folder& f) {
+// `find <folder> [args]` with its output thrown away.
+double FindMs(const Folder& f, std::vector<std::string> args) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   std::string disk = ToDiskPath(f.path);
-  char* argv[] = {const_cast<char*>("find"), disk.data(), nullptr};
+  std::vector<char*> argv{const_cast<char*>("find"), disk.data()};
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   Clock::time_point start = Clock::now();
   pid_t pid = 0;
-  if (posix_spawnp(&pid, "find", &actions, nullptr, argv, environ) != 0) std::exit(1);
+  if (posix_spawnp(&pid, "find", &actions, nullptr, argv.data(), environ) != 0) std::exit(1);
   int status = 0;
   waitpid(pid, &status, 0);
   double ms = MsSince(start);
   posix_spawn_file_actions_destroy(&actions);
   return ms;
 }
+
+// The walk the targets are set against: every file's size and name, one stat a file.
+double FindWalkMs(const Folder& f) { return FindMs(f, {"-printf", "%s %f\n"}); }
+// The plainest walk, names only; printed for comparison with earlier figures.
+double PlainFindMs(const Folder& f) { return FindMs(f, {}); }
 
 // A workspace whose rows are the folder's files, all ticked.
 struct Bench {
@@ -104,28 +118,21 @@ struct Bench {
   }
 };
 
-// Median of `runs` paired measurements of subject / base, the order swapped every other run.
-double PairedRatio(int runs, const std::function<double()>& subject,
-                   const std::function<double()>& base, double* subjectMs = nullptr,
-                   double* baseMs = nullptr) {
-  std::vector<double> ratios, s, b;
-  for (int i = 0; i < runs; ++i) {
-    double x, y;
-    if (i % 2) y = base(), x = subject();
-    else x = subject(), y = base();
-    ratios.push_back(x / y), s.push_back(x), b.push_back(y);
-  }
-  if (subjectMs) *subjectMs = Median(s);
-  if (baseMs) *baseMs = Median(b);
-  return Median(ratios);
-}
-
-// Prints the median of paired runs of `subject` against a find walk of the folder.
+// Prints the median of paired runs of `subject` against the walk of the folder, and for
+// information against the plain walk; the order of the three is rotated run by run.
 void AgainstFind(const char* label, int runs, const Folder& f, const std::function<double()>& subject,
                  const char* target = "") {
-  double s = 0, w = 0;
-  double r = PairedRatio(runs, subject, [&] { return FindWalkMs(f); }, &s, &w);
-  std::printf("%-40s %7.1f ms / find %6.1f ms = %5.2fx  %s\n", label, s, w, r, target);
+  std::vector<double> s, w, p, rw, rp;
+  const std::function<double()> sides[3] = {subject, [&] { return FindWalkMs(f); },
+                                            [&] { return PlainFindMs(f); }};
+  for (int i = 0; i < runs; ++i) {
+    double ms[3];
+    for (int k = 0; k < 3; ++k) ms[(i + k) % 3] = sides[(i + k) % 3]();
+    s.push_back(ms[0]), w.push_back(ms[1]), p.push_back(ms[2]);
+    rw.push_back(ms[0] / ms[1]), rp.push_back(ms[0] / ms[2]);
+  }
+  std::printf("%-40s %7.1f ms / walk %6.1f ms = %5.2fx  %-17s (plain find %6.1f ms = %5.2fx)\n",
+              label, Median(s), Median(w), Median(rw), target, Median(p), Median(rp));
 }
 
 std::string Mp3Bytes() {

@@ -1,17 +1,27 @@
 #include "core/conflicts.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <time.h>
 
+#include <cerrno>
+
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
+#include "platform/file_descriptor.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 
 namespace velnor {
 
@@ -33,6 +43,15 @@ std::string InvalidNameReason(const std::string& folder, const std::string& newN
 }
 
 namespace {
+
+// The record getdents64 fills in; glibc declares no type for it.
+struct linux_dirent64 {
+  std::uint64_t d_ino;
+  std::int64_t d_off;
+  unsigned short d_reclen;
+  unsigned char d_type;
+  char d_name[1];  // as long as the record
+};
 
 // Eight bytes at a time with a strong mix after each word: names are short, and this is the
 // part of the check that runs for every name.
@@ -64,10 +83,9 @@ std::size_t TableSize(std::size_t count) {
 // a hit is confirmed on disk (two names sharing a hash are rare).
 class NameHashes {
  public:
-  explicit NameHashes(const std::vector<DirEntry>& entries)
-      : slots_(TableSize(entries.size()), 0), mask_(slots_.size() - 1) {
-    for (const DirEntry& e : entries) {
-      std::uint64_t h = NameHash(e.name);
+  explicit NameHashes(const std::vector<std::uint64_t>& hashes)
+      : slots_(TableSize(hashes.size()), 0), mask_(slots_.size() - 1) {
+    for (std::uint64_t h : hashes) {
       std::size_t i = h & mask_;
       while (slots_[i] != 0 && slots_[i] != h) i = (i + 1) & mask_;
       slots_[i] = h;
@@ -86,6 +104,33 @@ class NameHashes {
   std::size_t mask_;
 };
 
+// The hashes of the internal names of the entries of an open folder, read straight from the
+// kernel's records: names only, nothing examined, no name kept. A name that is not UTF-8 can
+// be no row's new name and is left out.
+bool HashFolderNames(int dir, std::vector<std::uint64_t>& hashes) {
+  constexpr std::size_t kBuffer = 256 * 1024;
+  std::unique_ptr<char[]> buffer(new char[kBuffer]);
+  std::string internal;
+  for (;;) {
+    long got = ::syscall(SYS_getdents64, dir, buffer.get(), kBuffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    for (long at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const linux_dirent64*>(buffer.get() + at);
+      at += entry->d_reclen;
+      std::string_view name(entry->d_name);
+      if (name == "." || name == "..") continue;
+      if (IsAscii(name)) {
+        hashes.push_back(NameHash(name));
+      } else if (IsValidUtf8(name)) {
+        internal = FromDiskPath(name);
+        hashes.push_back(NameHash(internal));
+      }
+    }
+  }
+}
+
 // The names in the folder checked last, kept while the folder's change time stays the same: a
 // preview is usually run again and again on one large folder while its options are tried, and
 // reading 100,000 names each time would cost more than the preview itself. A listing is kept
@@ -103,10 +148,51 @@ std::int64_t Nanoseconds(const timespec& t) {
   return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-std::int64_t ChangeTime(const std::string& folder) {
+std::int64_t ChangeTime(int dir) {
   struct stat st {};
-  if (::stat(ToDiskPath(folder).c_str(), &st) != 0) return -1;
+  if (::fstat(dir, &st) != 0) return -1;
   return Nanoseconds(st.st_mtim);
+}
+
+// A folder is listed rather than asked name by name from this many questions on.
+constexpr std::size_t kListFrom = 64;
+
+// The names of a folder, from the kept listing while the folder is unchanged, else listed now
+// (and kept); null when the folder cannot be read.
+std::shared_ptr<const NameHashes> ListedNames(const std::string& folder, std::size_t expected) {
+  FileDescriptor dir = FileDescriptor::Open(ToDiskPath(folder), O_RDONLY | O_DIRECTORY);
+  if (!dir.valid()) return nullptr;
+  std::int64_t changed = ChangeTime(dir.get());
+  if (changed < 0) return nullptr;
+  {
+    std::lock_guard lock(listedMutex);
+    if (listed.folder == folder && listed.changed == changed) return listed.names;
+  }
+  std::vector<std::uint64_t> hashes;
+  hashes.reserve(expected + 64);
+  if (!HashFolderNames(dir.get(), hashes)) return nullptr;
+  auto names = std::make_shared<const NameHashes>(hashes);
+  timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  if (ChangeTime(dir.get()) != changed || Nanoseconds(now) - changed < 100000000) return names;
+  std::lock_guard lock(listedMutex);
+  listed = {folder, changed, names};
+  return names;
+}
+
+// The listing read ahead on its own thread while a preview works through its rows.
+std::mutex aheadMutex;
+std::string aheadFolder;
+std::shared_future<void> aheadDone;
+
+// Waits for a listing of `folder` that is being read ahead.
+void AwaitListingAhead(const std::string& folder) {
+  std::shared_future<void> pending;
+  {
+    std::lock_guard lock(aheadMutex);
+    if (aheadDone.valid() && aheadFolder == folder) pending = aheadDone;
+  }
+  if (pending.valid()) pending.wait();
 }
 
 // Asks a folder whether it holds a name: one listing for a folder with many targets (a question
@@ -114,32 +200,16 @@ std::int64_t ChangeTime(const std::string& folder) {
 class FolderNames {
  public:
   FolderNames(const std::string& folder, std::size_t questions) : folder_(folder) {
-    if (questions < 64) return;
-    std::int64_t changed = ChangeTime(folder);
-    if (changed < 0) return;
-    {
-      std::lock_guard lock(listedMutex);
-      if (listed.folder == folder && listed.changed == changed) {
-        names_ = listed.names;
-        return;
-      }
-    }
-    std::vector<DirEntry> entries;
-    if (!ListDirectory(folder, entries)) return;
-    names_ = std::make_shared<const NameHashes>(entries);
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    if (ChangeTime(folder) != changed || Nanoseconds(now) - changed < 100000000) return;
-    std::lock_guard lock(listedMutex);
-    listed = {folder, changed, names_};
+    if (questions < kListFrom) return;
+    AwaitListingAhead(folder);
+    names_ = ListedNames(folder, questions);
   }
   void Prefetch(std::uint64_t hash) const {
     if (names_) names_->Prefetch(hash);
   }
-  bool Holds(const std::string& name, std::uint64_t hash) const {
-    if (names_ && !names_->MayHold(hash)) return false;
-    return PathExists(folder_ + name);
-  }
+  // False when the folder surely lacks the name; else Holds tells.
+  bool MayHold(std::uint64_t hash) const { return !names_ || names_->MayHold(hash); }
+  bool Holds(const std::string& name) const { return PathExists(folder_ + name); }
 
  private:
   const std::string& folder_;
@@ -152,8 +222,12 @@ class FolderNames {
 class EntryTable {
  public:
   using Key = const std::string& (*)(const PlannedRename&);
-  EntryTable(const RenamePlan& plan, std::size_t count, Key key)
-      : plan_(plan), key_(key), slots_(TableSize(count), 0), mask_(slots_.size() - 1) {}
+  // `slots` is storage kept from check to check: a fresh table of some megabytes would cost
+  // its page faults on every preview.
+  EntryTable(const RenamePlan& plan, std::size_t count, Key key, std::vector<std::uint64_t>& slots)
+      : plan_(plan), key_(key), slots_(slots), mask_(TableSize(count) - 1) {
+    slots_.assign(mask_ + 1, 0);
+  }
 
   void Prefetch(std::uint64_t h) const { __builtin_prefetch(&slots_[h & mask_]); }
   // The entry whose key is `name`, or -1; with `entry` >= 0 a missing name is added for it.
@@ -175,7 +249,7 @@ class EntryTable {
  private:
   const RenamePlan& plan_;
   Key key_;
-  std::vector<std::uint64_t> slots_;
+  std::vector<std::uint64_t>& slots_;
   std::size_t mask_;
 };
 
@@ -186,6 +260,23 @@ enum Problem : std::uint8_t { kNone, kInvalid, kDuplicate, kTaken };
 
 }  // namespace
 
+void ListFolderAhead(const std::string& folder, std::size_t expected) {
+  if (expected < kListFrom) return;
+  std::lock_guard lock(aheadMutex);
+  if (aheadDone.valid() && aheadFolder == folder &&
+      aheadDone.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    return;
+  try {
+    // The kept listing is where the check finds the result.
+    std::shared_future<void> done =
+        std::async(std::launch::async, [folder, expected] { ListedNames(folder, expected); });
+    aheadFolder = folder;
+    aheadDone = std::move(done);
+  } catch (const std::system_error&) {
+    // No thread to spare: the check lists the folder itself.
+  }
+}
+
 std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan) {
   std::vector<Problem> problem(plan.size(), kNone);
   std::vector<NameConflict> invalid;
@@ -195,7 +286,21 @@ std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan) {
   std::unordered_map<std::string_view, std::size_t> groupOf;
   const std::string* lastFolder = nullptr;
   std::size_t lastGroup = 0;
+  // Storage kept from check to check, like the tables': a preview is run again and again.
+  thread_local std::vector<std::uint64_t> oldHash, newHash;
+  oldHash.resize(plan.size());
+  newHash.resize(plan.size());
+  // The texts of the entries lie apart on the heap: each is fetched some entries ahead.
+  auto fetch = [&](std::size_t i) {
+    if (i >= plan.size()) return;
+    __builtin_prefetch(plan[i].folder.data());
+    __builtin_prefetch(plan[i].oldName.data());
+    __builtin_prefetch(plan[i].newName.data());
+  };
+  constexpr std::size_t kFetchAhead = 8;
+  for (std::size_t i = 0; i < kFetchAhead; ++i) fetch(i);
   for (std::size_t i = 0; i < plan.size(); ++i) {
+    fetch(i + kFetchAhead);
     const PlannedRename& p = plan[i];
     if (p.newName == p.oldName) continue;
     if (std::string why = InvalidNameReason(p.folder, p.newName); !why.empty()) {
@@ -205,48 +310,63 @@ std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan) {
     }
     if (!lastFolder || *lastFolder != p.folder) {
       auto [it, added] = groupOf.emplace(p.folder, groups.size());
-      if (added) groups.emplace_back();
+      if (added) {
+        groups.emplace_back();
+        // Most plans hold one folder: its group takes every entry left.
+        if (groups.size() == 1) groups.back().reserve(plan.size() - i);
+      }
       lastFolder = &p.folder;
       lastGroup = it->second;
     }
     groups[lastGroup].push_back(i);
+    // Hashed while the names are at hand.
+    oldHash[i] = NameHash(p.oldName);
+    newHash[i] = NameHash(p.newName);
   }
   std::unordered_map<std::size_t, std::size_t> firstOf;  // duplicate entry -> first entry
   for (const std::vector<std::size_t>& entries : groups) {
-    // Names the plan empties: a file standing there now leaves before its place is taken.
-    EntryTable leaving(plan, entries.size(), &OldNameOf), asked(plan, entries.size(), &NewNameOf);
+    thread_local std::vector<std::uint64_t> leavingSlots, askedSlots;
+    EntryTable asked(plan, entries.size(), &NewNameOf, askedSlots);
     // The tables outgrow the caches, so each slot is fetched some rows ahead of its use.
     constexpr std::size_t kAhead = 16;
     const std::size_t n = entries.size();
-    std::vector<std::uint64_t> oldHash(n), newHash(n);
-    for (std::size_t k = 0; k < n; ++k) {
-      oldHash[k] = NameHash(plan[entries[k]].oldName);
-      newHash[k] = NameHash(plan[entries[k]].newName);
-    }
-    for (std::size_t k = 0; k < n; ++k) {
-      if (k + kAhead < n) leaving.Prefetch(oldHash[k + kAhead]);
-      leaving.FindOrAdd(plan[entries[k]].oldName, oldHash[k], static_cast<std::int64_t>(entries[k]));
-    }
+    // Names the plan empties: a file standing there now leaves before its place is taken. Made
+    // on the first new name the folder may hold: most plans ask for names new to the folder.
+    std::optional<EntryTable> leaving;
+    auto vacated = [&](const std::string& name, std::uint64_t h) {
+      if (!leaving) {
+        leaving.emplace(plan, n, &OldNameOf, leavingSlots);
+        for (std::size_t k = 0; k < n; ++k) {
+          if (k + kAhead < n) leaving->Prefetch(oldHash[entries[k + kAhead]]);
+          leaving->FindOrAdd(plan[entries[k]].oldName, oldHash[entries[k]],
+                             static_cast<std::int64_t>(entries[k]));
+        }
+      }
+      return leaving->FindOrAdd(name, h, -1) >= 0;
+    };
     FolderNames onDisk(plan[entries[0]].folder, entries.size());
     for (std::size_t k = 0; k < n; ++k) {
       if (k + kAhead < n) {
-        asked.Prefetch(newHash[k + kAhead]);
-        leaving.Prefetch(newHash[k + kAhead]);
-        onDisk.Prefetch(newHash[k + kAhead]);
+        const std::uint64_t ahead = newHash[entries[k + kAhead]];
+        asked.Prefetch(ahead);
+        if (leaving) leaving->Prefetch(ahead);
+        onDisk.Prefetch(ahead);
       }
       const std::size_t i = entries[k];
       const std::string& name = plan[i].newName;
-      const std::uint64_t h = newHash[k];
+      const std::uint64_t h = newHash[i];
       std::int64_t first = asked.FindOrAdd(name, h, static_cast<std::int64_t>(i));
       if (first >= 0) {
         problem[i] = kDuplicate;
         firstOf[i] = static_cast<std::size_t>(first);
-      } else if (leaving.FindOrAdd(name, h, -1) < 0 && onDisk.Holds(name, h)) {
+      } else if (onDisk.MayHold(h) && !vacated(name, h) && onDisk.Holds(name)) {
         problem[i] = kTaken;
       }
     }
   }
   std::vector<NameConflict> conflicts;
+  conflicts.reserve(plan.size() -
+                    static_cast<std::size_t>(std::count(problem.begin(), problem.end(), kNone)));
   std::size_t nextInvalid = 0;
   for (std::size_t i = 0; i < plan.size(); ++i) {
     switch (problem[i]) {

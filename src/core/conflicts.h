@@ -19,6 +19,11 @@ struct NameConflict {
 // more than 255 bytes on disk, a path longer than the system allows); empty when it can.
 std::string InvalidNameReason(const std::string& folder, const std::string& newName);
 
+// Starts reading the names of `folder` on a thread of its own, for a check of about `expected`
+// names in it that will follow: a preview calls it once it has planned that many, so the
+// listing overlaps its remaining rows. Nothing for a folder the check would not list.
+void ListFolderAhead(const std::string& folder, std::size_t expected);
+
 // Every entry that asks for the same path as an entry before it, for a path another file or
 // folder holds (unless that one is renamed away by the same plan), or for an invalid name.
 // Entries keeping their name are never in conflict.

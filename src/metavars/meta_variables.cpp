@@ -8,6 +8,7 @@
 #include "metavars/catalogue.h"
 #include "platform/digest.h"
 #include "platform/file_text.h"
+#include "platform/folder_handles.h"
 #include "platform/font.h"
 #include "platform/fs.h"
 #include "platform/text.h"
@@ -146,7 +147,7 @@ void SubstituteCalendar(Template& text, const CalendarTokens& tokens, const Cale
 }
 
 std::string Expand(std::string_view input, std::string_view path, const CalendarTime* now,
-                   const FileTimes* knownTimes) {
+                   const FileTimes* knownTimes, FolderHandles* folders = nullptr) {
   Template text(input);
   // Each token is looked for once, in catalogue order; a value put in by an earlier token is
   // searched by the later ones only.
@@ -196,12 +197,24 @@ std::string Expand(std::string_view input, std::string_view path, const Calendar
       kModified("修改");
   if (text.MayContain("[系统")) SubstituteCalendar(text, kSystem, now ? *now : LocalNow(), false);
 
-  // The file's times are read only when a time token may be there.
-  if (text.MayContain("[创建") || text.MayContain("[访问") || text.MayContain("[修改")) {
-    FileTimes times = knownTimes ? *knownTimes : ReadFileTimes(path);
-    SubstituteCalendar(text, kCreated, times.created, true);
-    SubstituteCalendar(text, kAccessed, times.accessed, true);
-    SubstituteCalendar(text, kModified, times.modified, true);
+  // The file's times are read only when a time token may be there, and only those asked for:
+  // the values put in are digits, which make no new token.
+  const unsigned kinds = (text.MayContain("[创建") ? kTimeCreated : 0u) |
+                         (text.MayContain("[访问") ? kTimeAccessed : 0u) |
+                         (text.MayContain("[修改") ? kTimeModified : 0u);
+  if (kinds) {
+    FileTimes times;
+    if (knownTimes) {
+      times = *knownTimes;
+    } else if (folders) {
+      const std::size_t cut = path.rfind(kPathSeparator) + 1;  // 0 without a separator
+      times = folders->ReadTimes(path.substr(0, cut), path.substr(cut), kinds);
+    } else {
+      times = ReadFileTimes(path);
+    }
+    if (kinds & kTimeCreated) SubstituteCalendar(text, kCreated, times.created, true);
+    if (kinds & kTimeAccessed) SubstituteCalendar(text, kAccessed, times.accessed, true);
+    if (kinds & kTimeModified) SubstituteCalendar(text, kModified, times.modified, true);
   }
   return text.Take();
 }
@@ -220,6 +233,11 @@ std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath
 std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath,
                                 const CalendarTime* now, const FileTimes& times) {
   return Expand(text, fullPath, now, &times);
+}
+
+std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath,
+                                FolderHandles& folders) {
+  return Expand(text, fullPath, nullptr, nullptr, &folders);
 }
 
 }  // namespace velnor

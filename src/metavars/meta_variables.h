@@ -8,6 +8,8 @@
 
 namespace velnor {
 
+class FolderHandles;
+
 // Replaces every catalogue token in `text` by its value for the file at `fullPath`.
 std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath);
 
@@ -20,5 +22,10 @@ std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath
 // null (the clock is read when a clock token is there).
 std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath,
                                 const CalendarTime* now, const FileTimes& times);
+
+// The same for one of many rows: the file's times are read relative to its folder, kept open in
+// `folders` for the run (which must not outlive a rename of that folder).
+std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath,
+                                FolderHandles& folders);
 
 }  // namespace velnor

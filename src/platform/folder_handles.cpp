@@ -51,10 +51,20 @@ bool FolderHandles::Rename(std::string_view folder, std::string_view fromName,
   return e == 0;
 }
 
-FileTimes FolderHandles::ReadTimes(std::string_view folder, std::string_view name) {
+int FolderHandles::OpenFile(std::string_view folder, std::string_view name, int flags) {
   int dir = Usable(folder, name, {}) ? Open(folder) : -1;
-  if (dir < 0) return ReadFileTimes(std::string(folder) + std::string(name));
-  return fs_detail::ReadFileTimesAt(dir, ToDiskPath(name));
+  if (dir < 0)
+    return ::open(ToDiskPath(std::string(folder) + std::string(name)).c_str(), flags | O_CLOEXEC);
+  return ::openat(dir, ToDiskPath(name).c_str(), flags | O_CLOEXEC);
+}
+
+FileTimes FolderHandles::ReadTimes(std::string_view folder, std::string_view name,
+                                   unsigned kinds) {
+  int dir = Usable(folder, name, {}) ? Open(folder) : -1;
+  if (dir < 0)
+    return fs_detail::ReadFileTimesAt(AT_FDCWD, ToDiskPath(std::string(folder) + std::string(name)),
+                                      kinds, &local_);
+  return fs_detail::ReadFileTimesAt(dir, ToDiskPath(name), kinds, &local_);
 }
 
 void FolderHandles::Forget(std::string_view folder) {

@@ -26,8 +26,10 @@ class FolderHandles {
   // cannot be opened, goes through the paths.
   bool Rename(std::string_view folder, std::string_view fromName, std::string_view toName,
               std::string* why = nullptr);
-  // ReadFileTimes(folder + name).
-  FileTimes ReadTimes(std::string_view folder, std::string_view name);
+  // open(folder + name, flags) with the close-on-exec flag added, or -1; the caller closes it.
+  int OpenFile(std::string_view folder, std::string_view name, int flags);
+  // ReadFileTimes(folder + name), the `kinds` asked only (the others stay zero).
+  FileTimes ReadTimes(std::string_view folder, std::string_view name, unsigned kinds = kAllTimes);
 
   // Closes the handles of this folder and of every folder below it.
   void Forget(std::string_view folder);
@@ -41,6 +43,7 @@ class FolderHandles {
     int fd;
   };
   std::vector<Entry> open_;  // most recently used first, a few at most
+  LocalTimes local_;
 };
 
 }  // namespace velnor

@@ -333,15 +333,36 @@ FileTimes ReadFileTimes(std::string_view path) {
   return fs_detail::ReadFileTimesAt(AT_FDCWD, ToDiskPath(path));
 }
 
-FileTimes fs_detail::ReadFileTimesAt(int dir, const std::string& disk) {
+FileTimes fs_detail::ReadFileTimesAt(int dir, const std::string& disk, unsigned kinds,
+                                     LocalTimes* local) {
   FileTimes times;
+  unsigned mask = 0;
+  if (kinds & kTimeCreated) mask |= STATX_BTIME | STATX_CTIME;
+  if (kinds & kTimeAccessed) mask |= STATX_ATIME;
+  if (kinds & kTimeModified) mask |= STATX_MTIME;
   struct statx sx {};
-  if (statx(dir, disk.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return times;
-  const statx_timestamp& created = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime;
-  times.created = LocalCalendarTime(created.tv_sec, created.tv_nsec);
-  times.accessed = LocalCalendarTime(sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec);
-  times.modified = LocalCalendarTime(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
+  if (statx(dir, disk.c_str(), 0, mask, &sx) != 0) return times;
+  auto calendar = [&](const statx_timestamp& t) {
+    return local ? local->Of(t.tv_sec, t.tv_nsec) : LocalCalendarTime(t.tv_sec, t.tv_nsec);
+  };
+  if (kinds & kTimeCreated)
+    times.created = calendar((sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime);
+  if (kinds & kTimeAccessed) times.accessed = calendar(sx.stx_atime);
+  if (kinds & kTimeModified) times.modified = calendar(sx.stx_mtime);
   return times;
+}
+
+CalendarTime LocalTimes::Of(std::int64_t seconds, std::int64_t nanoseconds) {
+  if (!known_ || seconds != second_) {
+    calendar_ = LocalCalendarTime(seconds, 0);
+    known_ = true;
+    second_ = seconds;
+  }
+  // A moment the calendar cannot hold stays all zero, as LocalCalendarTime gives it.
+  if (calendar_ == CalendarTime{}) return calendar_;
+  CalendarTime t = calendar_;
+  t.millisecond = static_cast<int>(nanoseconds / 1000000);
+  return t;
 }
 
 CalendarTime LocalCalendarTime(std::int64_t seconds, std::int64_t nanoseconds) {

@@ -73,11 +73,25 @@ bool SetAttributes(std::string_view path, int bits, std::string* why = nullptr);
 // Creation (birth time, else change time), last access and last write, in local time; all
 // fields zero when the path cannot be examined.
 FileTimes ReadFileTimes(std::string_view path);
+// Which of a file's times a reading needs: the others are not asked for and stay zero.
+enum TimeKinds : unsigned { kTimeCreated = 1, kTimeAccessed = 2, kTimeModified = 4, kAllTimes = 7 };
 // Sets the access and write times; a null record leaves that time as it is.
 bool SetAccessAndWriteTimes(std::string_view path, const CalendarTime* accessed,
                             const CalendarTime* modified, std::string* why = nullptr);
 // Local calendar fields of a moment given in seconds (and nanoseconds) since the epoch.
 CalendarTime LocalCalendarTime(std::int64_t seconds, std::int64_t nanoseconds = 0);
+// LocalCalendarTime for many moments in a row, for one run over the rows: the calendar of the
+// last second asked is kept, as the files of a folder were mostly written in a few seconds.
+// A change of time zone while it lives is not seen.
+class LocalTimes {
+ public:
+  CalendarTime Of(std::int64_t seconds, std::int64_t nanoseconds);
+
+ private:
+  bool known_ = false;
+  std::int64_t second_ = 0;
+  CalendarTime calendar_;
+};
 // Local calendar fields -> false when the fields do not name a real moment.
 bool IsValidCalendarTime(const CalendarTime& t);
 

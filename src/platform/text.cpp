@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace velnor {
 namespace {
@@ -135,8 +136,147 @@ std::string Utf16ToGb(std::u16string_view u) {
   return out;
 }
 
+namespace {
+
+// The codec's own answers for every character of the Basic Multilingual Plane and every
+// two-byte code, asked once in two bulk calls: file names cross the disk edge for every row,
+// and a call into the codec per name costs more than the rest of a row's work. Anything the
+// tables do not hold (four-byte codes, supplementary characters, malformed input) goes to the
+// codec as before, so every result stays the codec's.
+class GbTables {
+ public:
+  static const GbTables& Get() {
+    static const GbTables tables;
+    return tables;
+  }
+  bool usable() const { return usable_; }
+  // GB18030 bytes of a BMP character of 0x80 or more, packed first byte lowest; 0 when unknown.
+  std::uint32_t Encode(std::uint32_t cp) const { return fromUnicode_[cp]; }
+  // The character of a two-byte code; 0 when unknown.
+  char16_t Decode(unsigned lead, unsigned trail) const {
+    return fromTwoBytes_[(lead - 0x81) * 191 + (trail - 0x40)];
+  }
+
+ private:
+  GbTables() : fromUnicode_(0x10000, 0), fromTwoBytes_(126 * 191, 0) {
+    std::u16string all;
+    for (std::uint32_t cp = 0x80; cp < 0x10000; ++cp)
+      if (cp < 0xD800 || cp > 0xDFFF) all.push_back(static_cast<char16_t>(cp));
+    std::string gb = Utf16ToGb(all);
+    std::size_t at = 0;
+    for (char16_t c : all) {
+      if (at >= gb.size()) return;
+      auto byte = [&](std::size_t k) {
+        return at + k < gb.size() ? static_cast<unsigned char>(gb[at + k]) : 0u;
+      };
+      std::size_t len = byte(0) < 0x80 ? 1 : (byte(1) >= 0x30 && byte(1) <= 0x39) ? 4 : 2;
+      if (at + len > gb.size()) return;
+      std::uint32_t packed = 0;
+      for (std::size_t k = 0; k < len; ++k) packed |= byte(k) << (8 * k);
+      // A one-byte answer for a non-ASCII character would be a substitution.
+      if (len > 1) fromUnicode_[c] = packed;
+      at += len;
+    }
+    if (at != gb.size()) return;
+
+    std::string codes;
+    codes.reserve(126 * 190 * 2);
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+      for (unsigned trail = 0x40; trail <= 0xFE; ++trail)
+        if (trail != 0x7F) codes += {static_cast<char>(lead), static_cast<char>(trail)};
+    std::u16string chars = GbToUtf16(codes);
+    if (chars.size() != codes.size() / 2) return;
+    std::size_t k = 0;
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+      for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+        if (trail == 0x7F) continue;
+        char16_t c = chars[k++];
+        // Only a code the codec maps both ways is taken: the reverse table must agree.
+        bool roundTrip = c >= 0x80 && (c < 0xD800 || c > 0xDFFF) && c != 0xFFFD &&
+                         fromUnicode_[c] == (lead | trail << 8);
+        if (roundTrip) fromTwoBytes_[(lead - 0x81) * 191 + (trail - 0x40)] = c;
+      }
+    usable_ = true;
+  }
+
+  bool usable_ = false;
+  std::vector<std::uint32_t> fromUnicode_;
+  std::vector<char16_t> fromTwoBytes_;
+};
+
+// The fast conversions: false (with `out` undefined) where the tables do not answer. ASCII is
+// copied; `step` appends the character at `i` (not ASCII) and moves `i` past it, or says no.
+template <class Step>
+bool TableConvert(std::string_view in, std::size_t reserve, std::string& out, Step step) {
+  if (!GbTables::Get().usable()) return false;
+  out.clear();
+  out.reserve(reserve);
+  const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+  std::size_t i = 0;
+  while (i < in.size()) {
+    if (p[i] < 0x80) {
+      out.push_back(static_cast<char>(p[i++]));
+    } else if (!step(p, i, in.size())) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TableUtf8ToGb(std::string_view utf8, std::string& out) {
+  const GbTables& t = GbTables::Get();
+  return TableConvert(utf8, utf8.size(), out, [&](const unsigned char* p, std::size_t& i,
+                                                  std::size_t n) {
+    unsigned c = p[i];
+    std::uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+      cp = (c & 0x1F) << 6 | (p[i + 1] & 0x3F);
+      i += 2;
+    } else if ((c & 0xF0) == 0xE0 && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 &&
+               (p[i + 2] & 0xC0) == 0x80) {
+      cp = (c & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
+      if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+      i += 3;
+    } else {
+      return false;
+    }
+    std::uint32_t packed = t.Encode(cp);
+    if (packed == 0) return false;
+    do {
+      out.push_back(static_cast<char>(packed & 0xFF));
+      packed >>= 8;
+    } while (packed);
+    return true;
+  });
+}
+
+bool TableGbToUtf8(std::string_view gb, std::string& out) {
+  const GbTables& t = GbTables::Get();
+  return TableConvert(gb, gb.size() * 3 / 2 + 1, out, [&](const unsigned char* p, std::size_t& i,
+                                                           std::size_t n) {
+    unsigned c = p[i];
+    if (c == 0x80 || c == 0xFF || i + 1 >= n) return false;
+    unsigned trail = p[i + 1];
+    if (trail < 0x40 || trail > 0xFE || trail == 0x7F) return false;
+    std::uint32_t cp = t.Decode(c, trail);
+    if (cp == 0) return false;
+    i += 2;
+    if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | cp >> 6));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | cp >> 12));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    }
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    return true;
+  });
+}
+
+}  // namespace
+
 std::string Utf8ToGb(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);
+  if (std::string fast; TableUtf8ToGb(utf8, fast)) return fast;
   std::u16string u(utf8.size() + 1, u'\0');
   UErrorCode err = U_ZERO_ERROR;
   int32_t len = 0;
@@ -149,6 +289,7 @@ std::string Utf8ToGb(std::string_view utf8) {
 
 std::string GbToUtf8(std::string_view gb) {
   if (IsAscii(gb)) return std::string(gb);
+  if (std::string fast; TableGbToUtf8(gb, fast)) return fast;
   std::u16string u = GbToUtf16(gb);
   std::string out(u.size() * 3 + 1, '\0');
   UErrorCode err = U_ZERO_ERROR;

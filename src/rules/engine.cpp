@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/conflicts.h"
 #include "core/file_operations.h"
 #include "metavars/meta_variables.h"
 #include "platform/fs.h"
@@ -31,7 +32,7 @@ int ProcessRow(Workspace& ws, TaskState& counters, RunMode mode, int tab, int ro
 }
 
 int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, RowId id,
-                   TabRule& rule, RenamePlan* plan) {
+                   TabRule& rule, RenamePlan* plan, FolderHandles* folders) {
   // One read of the row, and its identity rather than its index for the writes: the window may
   // sort the list or remove a row while the rule works, and the new name must not land in (or
   // the path be built from) another row.
@@ -48,8 +49,12 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
     return outcome.result;
   }
   std::string newName = std::move(outcome.name);
-  if (rule.ExpandsMetaVariables() && ws.panel.Flag("选择框启用元变量"))
-    newName = ExpandMetaVariables(newName, ctx.path);
+  if (rule.ExpandsMetaVariables() && ws.panel.Flag("选择框启用元变量")) {
+    // Only a preview goes through the open folders: an execute may move a folder on the way,
+    // and a handle would follow it where the row's path no longer leads.
+    newName = folders && mode == RunMode::Preview ? ExpandMetaVariables(newName, ctx.path, *folders)
+                                                  : ExpandMetaVariables(newName, ctx.path);
+  }
   rule.AfterRow();
   const bool noName = newName.empty();
   if (noName) newName = "空";
@@ -109,7 +114,14 @@ std::unique_ptr<RuleSnapshot> RuleEngine::TakeRuleSnapshot(Workspace& ws, int ta
 
 int RuleEngine::ProcessRow(Workspace& ws, RunMode mode, int tab, RowId row,
                            RuleSnapshot& snapshot) {
-  return ProcessRowById(ws, ws.task, mode, tab, row, static_cast<TabRule&>(snapshot), &plan);
+  int result = ProcessRowById(ws, ws.task, mode, tab, row, static_cast<TabRule&>(snapshot), &plan,
+                              &folders_);
+  // A preview of many rows ends with the conflict check, whose listing of the folder can be
+  // read meanwhile on the other core.
+  constexpr std::size_t kListAheadAt = 64;
+  if (mode == RunMode::Preview && plan.size() == kListAheadAt)
+    ListFolderAhead(plan.back().folder, static_cast<std::size_t>(ws.list.RowCount()));
+  return result;
 }
 
 void RunRules(Workspace& ws, RunMode mode) {

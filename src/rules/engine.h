@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/rename_run.h"
+#include "platform/folder_handles.h"
 #include "rules/rule.h"
 
 namespace velnor {
@@ -17,8 +18,9 @@ std::string BadNameLine(const std::string& oldName, const std::string& newName);
 int ProcessRow(Workspace& ws, TaskState& counters, RunMode mode, int tab, int row,
                TabRule& rule, RenamePlan* plan = nullptr);
 // The same for the row with this identity, wherever it stands now; 1 when it is gone.
+// `folders`: the run's open folders, through which a preview reads what it needs of the files.
 int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, RowId id,
-                   TabRule& rule, RenamePlan* plan = nullptr);
+                   TabRule& rule, RenamePlan* plan = nullptr, FolderHandles* folders = nullptr);
 
 // Takes the options of a tab for one run (and does what the tab asks before a run).
 std::unique_ptr<TabRule> TakeRuleSnapshot(Workspace& ws, int tab, RunMode mode);
@@ -31,6 +33,9 @@ class RuleEngine : public RowEngine {
  public:
   std::unique_ptr<RuleSnapshot> TakeRuleSnapshot(Workspace& ws, int tab, RunMode mode) override;
   int ProcessRow(Workspace& ws, RunMode mode, int tab, RowId row, RuleSnapshot& snapshot) override;
+
+ private:
+  FolderHandles folders_;
 };
 
 // StartRun's body: a run of the active tab with the rule engine.

@@ -85,7 +85,9 @@ class TagRule : public TabRule {
     TagsAsRead asRead;
     TagRuleResult r =
         ApplyTagRule(row.path, operation, useId3v1, pairs_, panel.Get("编辑框标签读出表达式"),
-                     panel.Flag("选择框交换标签版本"), convert_, copyKind_, &asRead);
+                     panel.Flag("选择框交换标签版本"), convert_, copyKind_,
+                     // The tags as read are kept for undo: only a write needs them.
+                     row.mode != RunMode::Preview ? &asRead : nullptr, &folders_);
     if (panel.Flag("选择框启用元变量")) {
       if (operation == kTagRead) ExpandTagFields(0, r, row.path);
       if (operation == kTagWrite) ExpandWrittenFields(useId3v1, r, row.path);
@@ -152,6 +154,8 @@ class TagRule : public TabRule {
   std::vector<TagWritePair> pairs_;
   ConvertOptions convert_;
   int copyKind_;
+  // The rule moves no folder, so its reads may go through folders kept open for the run.
+  FolderHandles folders_;
 };
 
 }  // namespace
@@ -169,9 +173,10 @@ bool TagFieldEnabled(int field, bool useId3v1) {
 TagRuleResult ApplyTagRule(std::string_view path, int operation, bool useId3v1,
                            const std::vector<TagWritePair>& writePairs, std::string_view expression,
                            bool interchange, const ConvertOptions& convertOptions, int copyKind,
-                           TagsAsRead* asRead) {
+                           TagsAsRead* asRead, FolderHandles* folders) {
   TagRuleResult r;
-  const Id3TagsFound found = ReadId3Tags(path, r.id3v1, r.id3v2);
+  const Id3TagsFound found = folders ? ReadId3Tags(*folders, path, r.id3v1, r.id3v2)
+                                     : ReadId3Tags(path, r.id3v1, r.id3v2);
   const bool hasV1 = found.v1, hasV2 = found.v2;
   if (asRead) *asRead = {r.id3v1, r.id3v2};
   if (!hasV1 && !hasV2) return TagRuleResult{};

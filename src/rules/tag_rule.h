@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/folder_handles.h"
 #include "rules/convert_rule.h"
 #include "rules/rule.h"
 #include "tags/id3_tag.h"
@@ -42,7 +43,7 @@ bool TagFieldEnabled(int field, bool useId3v1);
 TagRuleResult ApplyTagRule(std::string_view path, int operation, bool useId3v1,
                            const std::vector<TagWritePair>& writePairs, std::string_view expression,
                            bool interchange, const ConvertOptions& convertOptions, int copyKind,
-                           TagsAsRead* asRead = nullptr);
+                           TagsAsRead* asRead = nullptr, FolderHandles* folders = nullptr);
 
 // Placeholder expansion: mode 0 the built name, 1 the ID3v1 texts, 2 the ID3v2 texts.
 void ExpandTagFields(int mode, TagRuleResult& result, std::string_view fullPath);

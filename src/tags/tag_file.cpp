@@ -10,8 +10,20 @@
 
 namespace velnor::tags_detail {
 
+namespace {
+constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+}  // namespace
+
 TagFile::TagFile(std::string_view path) {
-  int fd = ::open(ToDiskPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  Adopt(::open(ToDiskPath(path).c_str(), kOpenFlags));
+}
+
+TagFile::TagFile(FolderHandles& folders, std::string_view path) {
+  const std::size_t cut = path.rfind(kPathSeparator) + 1;  // 0 without a separator
+  Adopt(folders.OpenFile(path.substr(0, cut), path.substr(cut), kOpenFlags));
+}
+
+void TagFile::Adopt(int fd) {
   if (fd < 0) return;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

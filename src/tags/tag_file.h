@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/folder_handles.h"
 #include "tags/id3_tag.h"
 
 namespace velnor::tags_detail {
@@ -16,11 +17,15 @@ namespace velnor::tags_detail {
 class TagFile {
  public:
   explicit TagFile(std::string_view path);
+  // The file at `path` opened relative to its folder, kept open in `folders`.
+  TagFile(FolderHandles& folders, std::string_view path);
   ~TagFile();
   TagFile(const TagFile&) = delete;
   TagFile& operator=(const TagFile&) = delete;
 
   bool ok() const { return fd_ >= 0; }
+  // Kept when `fd` is a regular file; closed otherwise.
+  void Adopt(int fd);
   off_t size() const { return size_; }
   // Exactly `n` bytes from `at` into `out`; false when fewer could be read.
   bool ReadAt(off_t at, std::size_t n, std::string& out) const;

@@ -6,6 +6,7 @@
 
 #include "metavars/catalogue.h"
 #include "platform/file_text.h"
+#include "platform/folder_handles.h"
 #include "platform/fs.h"
 #include "support/test_support.h"
 
@@ -121,30 +122,39 @@ TEST(MetaVariablesTest, FileTokens) {
       "-1||-1|-1 B|0|");
 }
 
+// Read by path, or (as a preview of many rows does) relative to the run's open folders, where
+// a second already converted is reused: the same text either way.
 TEST(MetaVariablesTest, FileTimeTokensFollowTheirOwnRecord) {
   test::TempDir dir;
-  std::string file = dir.File("a.txt", "x");
+  std::string file = dir.File("a.txt", "x"), next = dir.File("b.txt", "x");
   CalendarTime accessed = Day(2010, 2, 1, 6, 7, 8, 90);
   CalendarTime modified = Day(2008, 11, 30, 10, 20, 30, 400);
   ASSERT_TRUE(SetAccessAndWriteTimes(file, &accessed, &modified));
+  modified.millisecond = 401;
+  ASSERT_TRUE(SetAccessAndWriteTimes(next, &accessed, &modified));
 
-  EXPECT_EQ(
-      ExpandMetaVariables(
-          "[修改年]-[修改季]-[修改月]-[修改周]-[修改日] [修改时]:[修改分]:[修改秒].[修改毫秒] "
-          "[修改星期]",
-          file),
-      "2008-4-11-5-30 10:20:30.400 7");
-  EXPECT_EQ(ExpandMetaVariables("[访问年]-[访问季]-[访问周] [访问毫秒] [访问星期]", file),
-            "2010-1-1 90 1");
-  FileTimes times = ReadFileTimes(file);
-  EXPECT_EQ(ExpandMetaVariables("[创建年]-[创建月]-[创建日]", file),
-            std::to_string(times.created.year) + "-" + std::to_string(times.created.month) + "-" +
-                std::to_string(times.created.day));
+  for (bool viaFolders : {false, true}) {
+    SCOPED_TRACE(viaFolders);
+    FolderHandles folders;
+    auto expand = [&](std::string_view text, const std::string& path) {
+      return viaFolders ? ExpandMetaVariables(text, path, folders) : ExpandMetaVariables(text, path);
+    };
+    const char* full =
+        "[修改年]-[修改季]-[修改月]-[修改周]-[修改日] [修改时]:[修改分]:[修改秒].[修改毫秒] "
+        "[修改星期]";
+    EXPECT_EQ(expand(full, file), "2008-4-11-5-30 10:20:30.400 7");
+    EXPECT_EQ(expand(full, next), "2008-4-11-5-30 10:20:30.401 7");
+    EXPECT_EQ(expand("[访问年]-[访问季]-[访问周] [访问毫秒] [访问星期]", file), "2010-1-1 90 1");
+    FileTimes times = ReadFileTimes(file);
+    EXPECT_EQ(expand("[创建年]-[创建月]-[创建日]", file),
+              std::to_string(times.created.year) + "-" + std::to_string(times.created.month) +
+                  "-" + std::to_string(times.created.day));
 
-  // A file whose times cannot be read: every field 0, the weekday empty.
-  EXPECT_EQ(ExpandMetaVariables("[修改年]-[修改季]-[修改周]-[修改毫秒]-[修改星期]-[创建星期]",
-                                dir.path() + "/missing"),
-            "0-0-0-0--");
+    // A file whose times cannot be read: every field 0, the weekday empty.
+    EXPECT_EQ(expand("[修改年]-[修改季]-[修改周]-[修改毫秒]-[修改星期]-[创建星期]",
+                     dir.path() + "/missing"),
+              "0-0-0-0--");
+  }
 }
 
 // Times the caller read already stand in for the file's: the same text as reading them here,

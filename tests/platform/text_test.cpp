@@ -17,6 +17,47 @@ TEST(Encoding, RoundTripsEveryScript) {
   EXPECT_EQ(std::string("中"), "\xD6\xD0");
 }
 
+std::string Utf8Of(std::u16string_view u) {
+  std::string out;
+  for (std::size_t i = 0; i < u.size(); ++i) {
+    std::uint32_t cp = u[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < u.size())
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (u[++i] - 0xDC00);
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += {static_cast<char>(0xC0 | cp >> 6), static_cast<char>(0x80 | (cp & 0x3F))};
+    } else if (cp < 0x10000) {
+      out += {static_cast<char>(0xE0 | cp >> 12), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (cp & 0x3F))};
+    } else {
+      out += {static_cast<char>(0xF0 | cp >> 18), static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
+              static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
+    }
+  }
+  return out;
+}
+
+// The disk-name conversions answer most text from tables: every character and every two-byte
+// code must come out exactly as the codec's UTF-16 conversions give it, malformed text too.
+TEST(Encoding, DiskConversionsAgreeWithTheCodec) {
+  for (std::uint32_t cp = 1; cp < 0x10000; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    std::u16string u(1, static_cast<char16_t>(cp));
+    u = u"a" + u + u"\u4E2D";
+    std::string gb = Utf16ToGb(u);
+    ASSERT_EQ(Utf8ToGb(Utf8Of(u)), gb) << std::hex << cp;
+    ASSERT_EQ(GbToUtf8(gb), Utf8Of(GbToUtf16(gb))) << std::hex << cp;
+  }
+  for (unsigned lead = 0x80; lead <= 0xFF; ++lead)
+    for (unsigned trail = 0; trail <= 0xFF; ++trail) {
+      std::string gb = {'x', static_cast<char>(lead), static_cast<char>(trail), '\xD6', '\xD0'};
+      ASSERT_EQ(GbToUtf8(gb), Utf8Of(GbToUtf16(gb))) << std::hex << lead << ' ' << trail;
+    }
+  for (std::string_view gb : {"\xD6", "\xD6\xD0\x81", "\x81\x30\x81\x30", "\x95\x32\x82\x36"})
+    EXPECT_EQ(GbToUtf8(gb), Utf8Of(GbToUtf16(gb)));
+}
+
 TEST(Utf8Check, AcceptsOnlyWellFormedText) {
   EXPECT_TRUE(IsValidUtf8(reinterpret_cast<const char*>(u8"中文😀")));
   EXPECT_FALSE(IsValidUtf8("\xD6\xD0"));      // GBK bytes

@@ -62,20 +62,27 @@ TEST(Id3Read, SameAsSeparateReads) {
   paths.push_back(pipe);
   paths.push_back(dir.Folder("") + "missing.mp3");
 
+  paths.push_back("no_folder.mp3");
+
+  // Also opened relative to the folders of a run, as the tag rule reads its rows.
+  FolderHandles folders;
   for (const std::string& path : paths) {
-    Id3v1Tag sep1, one1;
-    Id3v2Tag sep2, one2;
-    sep1.field[1] = one1.field[1] = "kept";
-    sep2.field[3] = one2.field[3] = "kept";
-    bool has1 = ReadId3v1(path, sep1), has2 = ReadId3v2(path, sep2);
-    Id3TagsFound found = ReadId3Tags(path, one1, one2);
-    EXPECT_EQ(found.v1, has1) << path;
-    EXPECT_EQ(found.v2, has2) << path;
-    EXPECT_EQ(one1, sep1) << path;
-    EXPECT_EQ(one2, sep2) << path;
-    for (std::size_t i = 0; i < one2.origin.size(); ++i) {
-      EXPECT_EQ(one2.origin[i].text, sep2.origin[i].text) << path << " " << i;
-      EXPECT_EQ(one2.origin[i].frames, sep2.origin[i].frames) << path << " " << i;
+    for (bool viaFolders : {false, true}) {
+      Id3v1Tag sep1, one1;
+      Id3v2Tag sep2, one2;
+      sep1.field[1] = one1.field[1] = "kept";
+      sep2.field[3] = one2.field[3] = "kept";
+      bool has1 = ReadId3v1(path, sep1), has2 = ReadId3v2(path, sep2);
+      Id3TagsFound found =
+          viaFolders ? ReadId3Tags(folders, path, one1, one2) : ReadId3Tags(path, one1, one2);
+      EXPECT_EQ(found.v1, has1) << path << viaFolders;
+      EXPECT_EQ(found.v2, has2) << path << viaFolders;
+      EXPECT_EQ(one1, sep1) << path << viaFolders;
+      EXPECT_EQ(one2, sep2) << path << viaFolders;
+      for (std::size_t i = 0; i < one2.origin.size(); ++i) {
+        EXPECT_EQ(one2.origin[i].text, sep2.origin[i].text) << path << " " << i;
+        EXPECT_EQ(one2.origin[i].frames, sep2.origin[i].frames) << path << " " << i;
+      }
     }
   }
   Id3v2Tag read;

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "core/conflicts.h"
+#include "platform/fs.h"
+#include "support/test_support.h"
+
+namespace velnor {
+namespace {
+
+using test::TempDir;
+
+std::map<RowId, std::string> Reasons(const RenamePlan& plan) {
+  std::map<RowId, std::string> reasons;
+  for (const NameConflict& c : FindNameConflicts(plan)) reasons[c.id] = c.reason;
+  return reasons;
+}
+
+// A folder with many targets is listed once instead of asked name by name: Chinese and ASCII
+// names are found in the listing, a name only similar is not, and a listing kept from the last
+// check does not hide a file created since.
+TEST(NameConflicts, ManyTargetsAreCheckedAgainstTheFolderListing) {
+  TempDir dir;
+  const std::string folder = dir.path() + "/";
+  RenamePlan plan;
+  for (int i = 0; i < 100; ++i) {
+    std::string name = std::string("歌曲") + std::to_string(i) + ".mp3";
+    dir.File(name);
+    plan.push_back(
+        {static_cast<RowId>(i + 1), folder, name, std::string("新歌") + std::to_string(i) + ".mp3"});
+  }
+  dir.File(std::string("新歌7.mp3"));
+  dir.File("plain.txt");
+  dir.Folder(std::string("新歌9.mp3"));
+  plan.push_back({200, folder, "x.txt", "plain.txt"});
+  plan.push_back({201, folder, "y.txt", "Plain.txt"});
+  plan.push_back({202, folder, "z.txt", std::string("歌曲3.mp3")});  // taken by a row that leaves it
+
+  const std::string taken = "已存在同名的文件或文件夹";
+  std::map<RowId, std::string> expected = {{8, taken}, {10, taken}, {200, taken}};
+  EXPECT_EQ(Reasons(plan), expected);
+  EXPECT_EQ(Reasons(plan), expected);  // again, from the kept listing
+
+  dir.File(std::string("新歌50.mp3"));
+  expected[51] = taken;
+  EXPECT_EQ(Reasons(plan), expected);
+}
+
+// A listing read ahead while a preview runs serves the check after it, and a file created in
+// between is still seen.
+TEST(NameConflicts, ListingReadAheadDoesNotHideLaterFiles) {
+  TempDir dir;
+  const std::string folder = dir.path() + "/";
+  RenamePlan plan;
+  for (int i = 0; i < 80; ++i) {
+    std::string name = "a" + std::to_string(i);
+    dir.File(name);
+    plan.push_back({static_cast<RowId>(i + 1), folder, name, "b" + std::to_string(i)});
+  }
+  // A listing is kept only once the folder's last change lies a little in the past.
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  ListFolderAhead(folder, plan.size());
+  EXPECT_TRUE(FindNameConflicts(plan).empty());
+  ListFolderAhead(folder, plan.size());
+  dir.File("b3");
+  EXPECT_EQ(Reasons(plan), (std::map<RowId, std::string>{{4, "已存在同名的文件或文件夹"}}));
+}
+
+}  // namespace
+}  // namespace velnor
