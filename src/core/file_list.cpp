@@ -127,6 +127,29 @@ std::uint32_t FileList::TextTable::Intern(std::string_view text) {
   return index;
 }
 
+std::uint32_t FileList::InternFolderLocked(std::string_view folder) {
+  const std::size_t known = folders_.entries.size();
+  const std::uint32_t index = folders_.Intern(folder);
+  if (folders_.entries.size() != known) AddFolderPrefixesLocked(folder);
+  return index;
+}
+
+void FileList::AddFolderPrefixesLocked(std::string_view folder) {
+  // From the folder itself upwards; a prefix already known has its own prefixes known too.
+  std::size_t end = folder.size();
+  while (end > 0 && folder[end - 1] == kPathSeparator) {
+    if (!folderPrefixes_.emplace(folder.substr(0, end)).second || end < 2) return;
+    const std::size_t above = folder.rfind(kPathSeparator, end - 2);
+    if (above == std::string_view::npos) return;
+    end = above + 1;
+  }
+}
+
+bool FileList::MayHaveRowsBelow(std::string_view folder) const {
+  std::lock_guard lock(mutex_);
+  return folderPrefixes_.find(folder) != folderPrefixes_.end();
+}
+
 std::string_view FileList::CellLocked(const StoredRow& row, int column) const {
   if (column == kColFolder)
     return folders_.entries.empty() ? std::string_view() : folders_.entries[row.folder].text;
@@ -136,7 +159,7 @@ std::string_view FileList::CellLocked(const StoredRow& row, int column) const {
 
 void FileList::SetCellLocked(StoredRow& row, int column, std::string text) {
   if (column == kColFolder) {
-    const std::uint32_t folder = folders_.Intern(text);
+    const std::uint32_t folder = InternFolderLocked(text);
     --folders_.entries[row.folder].rows;
     ++folders_.entries[folder].rows;
     row.folder = folder;
@@ -161,7 +184,7 @@ FileList::StoredRow FileList::StoreLocked(FileRow&& row) {
   stored.icon = row.icon;
   stored.ticked = row.ticked;
   stored.selected = row.selected;
-  stored.folder = folders_.Intern(row.cells[kColFolder]);
+  stored.folder = InternFolderLocked(row.cells[kColFolder]);
   ++folders_.entries[stored.folder].rows;
   std::string& type = row.cells[kColType];
   if (!type.empty() && (types_.entries.size() < kMaxTypes || types_.lookup.count(type))) {
@@ -437,6 +460,7 @@ void FileList::RemoveAllRows() {
     rows_.clear();
     rows_.shrink_to_fit();
     folders_.Reset();
+    folderPrefixes_.clear();
     types_.Reset();
     current_ = -1;
     byId_.clear();
@@ -618,6 +642,23 @@ bool FileList::FindRow(RowId id, FileRow& row, int& index) const {
   return true;
 }
 
+bool FileList::FindRowCells(RowId id, unsigned columns, FileRow& row, int* index) const {
+  std::lock_guard lock(mutex_);
+  const int at = IndexOfIdLocked(id);
+  if (index) *index = at;
+  if (at < 0) return false;
+  const StoredRow& stored = rows_[at];
+  row.id = stored.id;
+  row.icon = stored.icon;
+  row.ticked = stored.ticked;
+  row.selected = stored.selected;
+  for (int c = 0; c < kColumnCount; ++c) {
+    if (columns & (1u << c)) row.cells[c] = CellLocked(stored, c);
+    else row.cells[c].clear();
+  }
+  return true;
+}
+
 int FileList::RebaseFolder(std::string_view oldFolder, std::string_view newFolder) {
   if (oldFolder.empty() || oldFolder == newFolder) return 0;
   bool wasClean;
@@ -634,6 +675,7 @@ int FileList::RebaseFolder(std::string_view oldFolder, std::string_view newFolde
       if (key != folders_.lookup.end() && key->second == i) folders_.lookup.erase(key);
       entry.text.replace(0, oldFolder.size(), newFolder);
       folders_.lookup.emplace(std::string_view(entry.text), i);
+      AddFolderPrefixesLocked(entry.text);
       changed += entry.rows;
     }
     // Which rows those are is not known without a walk; a view repaints what it shows.

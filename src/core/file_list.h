@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace velnor {
@@ -174,6 +175,13 @@ class FileList {
   std::vector<RowId> TickedRowIds() const;
   // The row with this identity and its index now, read in one step; false when it is gone.
   bool FindRow(RowId id, FileRow& row, int& index) const;
+  // FindRow reading only the cells whose bit (1 << column) is set in `columns`; the others stay
+  // empty. Spares the copies of a whole row where a run needs two or three cells.
+  bool FindRowCells(RowId id, unsigned columns, FileRow& row, int* index = nullptr) const;
+  // False when no row's folder lies at or below `folder` (folder text ending with the
+  // separator); true may also mean that such rows were there once. A renamed row that cannot
+  // have rows below it then needs no look at the disk.
+  bool MayHaveRowsBelow(std::string_view folder) const;
   // Rows below a folder that was renamed or moved follow it: every folder cell that begins
   // with `oldFolder` (a folder path ending with the separator) gets `newFolder` in its place.
   // Returns the number of rows changed.
@@ -219,6 +227,14 @@ class FileList {
   std::vector<StoredRow> rows_;
   TextTable folders_;
   TextTable types_;
+  // Every folder text of folders_ and each folder above it (texts ending with the separator).
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_set<std::string, TextHash, std::equal_to<>> folderPrefixes_;
+  std::uint32_t InternFolderLocked(std::string_view folder);
+  void AddFolderPrefixesLocked(std::string_view folder);
   int current_ = -1;
   RowId nextId_ = 1;
   // Ids grow as rows are appended, so rows not reordered since are found by a binary search

@@ -104,7 +104,9 @@ bool RenameRowFile(Workspace& ws, const FileRow& row, const std::string& newName
   if (!RenamePath(from, to, why)) return false;
   ws.list.SetCellOfRow(row.id, kColName, newName);
   if (from == to) return true;
-  // Only a folder can have rows below it, and only then is every row looked at. The type cell
+  // Only a folder can have rows below it; the list knows when none can be there.
+  if (!ws.list.MayHaveRowsBelow(from + kPathSeparator)) return true;
+  // The type cell
   // tells a folder where it is shown (the filling writes it; no rule does), which spares the
   // disk a question per renamed file; without it the disk is asked (a link to a folder counts).
   const std::string& type = row.cells[kColType];

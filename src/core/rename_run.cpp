@@ -12,18 +12,22 @@ std::vector<RenameResult> RenameRowsInOrder(Workspace& ws, const RenamePlan& pla
   paths.reserve(plan.size());
   for (const PlannedRename& p : plan) paths.push_back({p.folder + p.oldName, p.folder + p.newName});
   RenameTarget target;
+  // The cells a rename reads; the others are not copied.
+  constexpr unsigned kFolder = 1u << kColFolder;
+  constexpr unsigned kRenameCells = 1u << kColName | 1u << kColType | kFolder;
+  FileRow row;
   target.folderOf = [&](std::size_t i) {
-    FileRow row;
-    int index;
-    return ws.list.FindRow(plan[i].id, row, index) ? row.cells[kColFolder] : plan[i].folder;
+    return ws.list.FindRowCells(plan[i].id, kFolder, row) ? row.cells[kColFolder] : plan[i].folder;
   };
   target.rename = [&](std::size_t i, const std::string& from, const std::string& to,
                       std::string* why) {
     // A row removed meanwhile is passed over, as the row loop does.
-    FileRow row;
-    int index;
-    if (!ws.list.FindRow(plan[i].id, row, index)) return false;
-    if (row.cells[kColFolder] + row.cells[kColName] != from) return false;
+    if (!ws.list.FindRowCells(plan[i].id, kRenameCells, row)) return false;
+    const std::string& folder = row.cells[kColFolder];
+    const std::string& name = row.cells[kColName];
+    if (from.size() != folder.size() + name.size() || !from.starts_with(folder) ||
+        !from.ends_with(name))
+      return false;
     return RenameRowFile(ws, row, FileNameOfPath(to), why);
   };
   target.keepGoing = [&] { return ws.task.ContinueRun(); };

@@ -38,7 +38,9 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
   // the path be built from) another row.
   FileRow current;
   int index;
-  if (!ws.list.FindRow(id, current, index)) return 1;
+  // The cells a rule is handed and a rename reads.
+  constexpr unsigned kCells = 1u << kColName | 1u << kColFolder | 1u << kColType;
+  if (!ws.list.FindRowCells(id, kCells, current, &index)) return 1;
   RowContext ctx{ws, counters, mode, tab, index, current.cells[kColName],
                  current.cells[kColFolder], {}, id};
   ctx.path = ctx.folder + ctx.name;

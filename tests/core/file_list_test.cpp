@@ -189,6 +189,15 @@ TEST(FileList, RebaseFolderMovesEveryRowBelowTheFolder) {
   list.SetCell(1, kColFolder, "/q/");
   EXPECT_EQ(list.RebaseFolder("/q/", "/r/s/"), 4);
   EXPECT_EQ(list.FullPath(1), "/r/s/n");
+
+  // A rename asks whether rows can lie below a path before it looks at the disk: every folder
+  // a row has stood in, and every folder above it, may have rows below; nothing else.
+  for (const char* folder : {"/", "/r/", "/r/s/", "/r/s/c/", "/a/bc/", "/x/", "/a/b/", "/z/"})
+    EXPECT_TRUE(list.MayHaveRowsBelow(folder)) << folder;
+  for (const char* folder : {"/r/s/n/", "/a/bc/n/", "/b/", "/r/s", "/y/"})
+    EXPECT_FALSE(list.MayHaveRowsBelow(folder)) << folder;
+  list.RemoveAllRows();
+  EXPECT_FALSE(list.MayHaveRowsBelow("/"));
 }
 
 TEST(FileList, RowsAreFoundByIdentityAfterSortsRemovalsAndAppends) {
