@@ -3,7 +3,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <unordered_map>
+#include <functional>
+#include <string_view>
 
 #include "core/run_journal.h"
 #include "platform/fs.h"
@@ -23,16 +24,30 @@ class OrderedRenamer {
   std::vector<RenameResult> Run() {
     const std::size_t n = plan_.size();
     // The entry whose file stands on a path now: the one that must leave before another
-    // entry may take that path.
-    std::unordered_map<std::string_view, std::size_t> sourceOf;
-    sourceOf.reserve(n);
-    for (std::size_t i = 0; i < n; ++i)
-      if (plan_[i].from != plan_[i].to) sourceOf.emplace(plan_[i].from, i);
+    // entry may take that path. An open-addressed table of entry numbers: a node per entry
+    // would cost an allocation per rename.
+    std::size_t size = 16;
+    while (size < 2 * n) size *= 2;
+    const std::size_t mask = size - 1;
+    std::vector<std::size_t> sourceOf(size, kNone);
+    const std::hash<std::string_view> hash;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (plan_[i].from == plan_[i].to) continue;
+      std::size_t slot = hash(plan_[i].from) & mask;
+      // The first entry of a path keeps it, as a map's emplace would.
+      while (sourceOf[slot] != kNone && plan_[sourceOf[slot]].from != plan_[i].from)
+        slot = (slot + 1) & mask;
+      if (sourceOf[slot] == kNone) sourceOf[slot] = i;
+    }
     std::vector<std::size_t> next(n, kNone);
     for (std::size_t i = 0; i < n; ++i) {
       if (plan_[i].from == plan_[i].to) continue;
-      auto it = sourceOf.find(plan_[i].to);
-      if (it != sourceOf.end() && it->second != i) next[i] = it->second;
+      for (std::size_t slot = hash(plan_[i].to) & mask; sourceOf[slot] != kNone;
+           slot = (slot + 1) & mask) {
+        if (plan_[sourceOf[slot]].from != plan_[i].to) continue;
+        if (sourceOf[slot] != i) next[i] = sourceOf[slot];
+        break;
+      }
     }
     // 0: not yet, 1: on the chain being walked, 2: done.
     std::vector<char> state(n, 0);
