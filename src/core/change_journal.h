@@ -1,7 +1,7 @@
 // The changes rules make to files themselves in an execute run (attributes, times, tags,
 // appended text, the path tab's moves and links), journalled before each is made so that undo
 // works after a restart and a kill leaves nothing that cannot be put back. The journal is opened
-// at the run's first change: a run that changes no file leaves the journal alone.
+// at the run's first change: a run that changes no file writes none.
 #pragma once
 
 #include <string>
