@@ -119,6 +119,7 @@ bool RenameRowFile(Workspace& ws, const FileRow& row, const std::string& newName
 
 void FollowMovedRow(Workspace& ws, RowId id, const std::string& from, const std::string& toFolder) {
   ws.list.SetCellOfRow(id, kColFolder, toFolder);
+  if (!ws.list.MayHaveRowsBelow(from + kPathSeparator)) return;
   std::string to = toFolder + FileNameOfPath(from);
   if (ExaminePath(to).isDirectory) ws.list.RebaseFolder(from + kPathSeparator, to + kPathSeparator);
 }

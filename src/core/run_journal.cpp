@@ -362,9 +362,9 @@ std::string JournalTail(const std::string& configFolder) {
 void RemoveLeftRewrites(const std::string& folder) {
   std::vector<DirEntry> entries;
   if (!ListDirectory(folder, entries)) return;
-  constexpr std::string_view kPrefix = ".velnor-write-";
   for (const DirEntry& e : entries)
-    if (!e.isDirectory && e.name.size() == kPrefix.size() + 6 && e.name.starts_with(kPrefix))
+    if (!e.isDirectory && e.name.size() == kRewritePrefix.size() + 6 &&
+        e.name.starts_with(kRewritePrefix))
       DeletePath(folder + e.name);
 }
 

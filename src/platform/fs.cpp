@@ -615,7 +615,7 @@ bool WriteFileReplacing(std::string_view path, std::string_view data, std::strin
     }
   }
   std::string folder = disk.substr(0, disk.find_last_of('/') + 1);
-  std::string tmpl = folder + ".velnor-write-XXXXXX";
+  std::string tmpl = folder + std::string(kRewritePrefix) + "XXXXXX";
   FileDescriptor fd(mkostemp(tmpl.data(), O_CLOEXEC));
   if (!fd.valid()) return SetWhy(why, errno), false;
   // The new content takes over the old file's mode, owner (where allowed) and user extended

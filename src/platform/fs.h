@@ -124,6 +124,8 @@ bool ReadWholeFile(std::string_view path, std::string& out);
 // Writes through a temporary file in the same folder renamed over the target, keeping the
 // target's permissions: a failure leaves the old content intact.
 bool WriteFileReplacing(std::string_view path, std::string_view data, std::string* why = nullptr);
+// The name WriteFileReplacing's temporary file starts with; six random characters follow.
+inline constexpr std::string_view kRewritePrefix = ".velnor-write-";
 
 std::string HomeFolder();
 // Settings folder: $VELNOR_CONFIG_DIR, else $XDG_CONFIG_HOME/velnor, else ~/.config/velnor.

@@ -17,30 +17,19 @@ using Fields = std::vector<std::string>;
 struct UndoContext {
   Workspace& ws;
   std::unordered_map<std::string, RowId> rowAt;  // rows by full path
-  void SetCell(const std::string& path, int column, std::string text) {
-    if (auto it = rowAt.find(path); it != rowAt.end())
-      ws.list.SetCellOfRow(it->second, column, std::move(text));
+  RowId RowAt(const std::string& path) const {
+    auto it = rowAt.find(path);
+    return it == rowAt.end() ? 0 : it->second;
   }
 };
 
 bool UndoAttributes(UndoContext& c, const Fields& f) {
-  int bits = std::atoi(f[1].c_str());
-  if (!SetAttributes(f[0], bits)) return false;
-  c.SetCell(f[0], kColAttributes, AttributeText(bits));
-  return true;
+  return PutBackAttributes(c.ws, c.RowAt(f[0]), f[0], std::atoi(f[1].c_str()));
 }
 
 bool UndoTimes(UndoContext& c, const Fields& f) {
   FileTimes old;
-  if (!TimesOfField(f[1], old)) return false;
-  // The creation time cannot be set here, so it is not put back (as undo in the session does).
-  FileTimes restore = old;
-  restore.created = ReadFileTimes(f[0]).created;
-  if (!WriteFileTimes(f[0], restore)) return false;
-  c.SetCell(f[0], kColCreated, FileTimeText(old.created));
-  c.SetCell(f[0], kColAccessed, FileTimeText(old.accessed));
-  c.SetCell(f[0], kColModified, FileTimeText(old.modified));
-  return true;
+  return TimesOfField(f[1], old) && PutBackTimes(c.ws, c.RowAt(f[0]), f[0], old);
 }
 
 bool UndoId3v1(UndoContext&, const Fields& f) {
@@ -84,9 +73,9 @@ bool UndoMove(UndoContext& c, const Fields& f) {
   const std::string& to = f[1];
   if (PathExists(from) && !PathExists(to)) return true;  // never made
   if (!MovePath(to, from)) return false;
-  if (auto it = c.rowAt.find(to); it != c.rowAt.end()) {
-    FollowMovedRow(c.ws, it->second, to, WithTrailingSeparator(FolderOfPath(from)));
-    c.rowAt.emplace(from, it->second);
+  if (RowId row = c.RowAt(to)) {
+    FollowMovedRow(c.ws, row, to, WithTrailingSeparator(FolderOfPath(from)));
+    c.rowAt.emplace(from, row);
   }
   return true;
 }
@@ -112,6 +101,24 @@ constexpr KindUndo kKinds[] = {
 };
 
 }  // namespace
+
+bool PutBackAttributes(Workspace& ws, RowId row, const std::string& path, int bits) {
+  if (!SetAttributes(path, bits)) return false;
+  ws.list.SetCellOfRow(row, kColAttributes, AttributeText(bits));
+  return true;
+}
+
+bool PutBackTimes(Workspace& ws, RowId row, const std::string& path, const FileTimes& old) {
+  // A run never changes the creation time (this system cannot set it), so there is none to put
+  // back; where it is the change time, the run itself moved it.
+  FileTimes restore = old;
+  restore.created = ReadFileTimes(path).created;
+  if (!WriteFileTimes(path, restore)) return false;
+  ws.list.SetCellOfRow(row, kColCreated, FileTimeText(old.created));
+  ws.list.SetCellOfRow(row, kColAccessed, FileTimeText(old.accessed));
+  ws.list.SetCellOfRow(row, kColModified, FileTimeText(old.modified));
+  return true;
+}
 
 void UndoJournalChanges(Workspace& ws, const std::vector<JournalChange>& changes) {
   UndoContext c{ws, {}};

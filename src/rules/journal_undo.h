@@ -9,6 +9,11 @@
 
 namespace velnor {
 
+// Set a file's attribute bits or its access and write times back and show them in the row with
+// this identity (none when no row shows the file); false when the file refused.
+bool PutBackAttributes(Workspace& ws, RowId row, const std::string& path, int bits);
+bool PutBackTimes(Workspace& ws, RowId row, const std::string& path, const FileTimes& old);
+
 // Puts back each change, last first; rows that show one of the files follow it. A change that
 // cannot be put back (the file was changed or moved since) is counted as a failure.
 void UndoJournalChanges(Workspace& ws, const std::vector<JournalChange>& changes);

@@ -6,7 +6,6 @@
 
 #include "core/file_operations.h"
 #include "core/rename_run.h"
-#include "platform/file_text.h"
 #include "rules/journal_undo.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2.h"
@@ -27,12 +26,6 @@ bool FindRow(Workspace& ws, RowId id, EntryRow& out) {
   out.name = out.row.cells[kColName];
   out.path = out.row.cells[kColFolder] + out.name;
   return true;
-}
-
-// Cells are written to the entry's row as it stands after the file operation: the window may
-// have sorted the list while the file was being changed.
-void SetEntryCell(Workspace& ws, RowId id, int column, std::string text) {
-  ws.list.SetCellOfRow(id, column, std::move(text));
 }
 
 // Puts back one recorded tag; a record of a file that had no such tag removes the one the run
@@ -76,29 +69,13 @@ void UndoRecord(Workspace& ws, RenameRecordData data) {
         task.AddFailure("【" + plan[i].oldName + "】恢复到【" +
                         plan[i].newName + "】");
   } else if (!data.attributes.empty()) {
-    for (const AttributeChange& e : data.attributes) {
-      if (!FindRow(ws, e.row, r)) continue;
-      if (SetAttributes(r.path, e.oldBits)) {
-        SetEntryCell(ws, e.row, kColAttributes, AttributeText(e.oldBits));
-      } else {
+    for (const AttributeChange& e : data.attributes)
+      if (FindRow(ws, e.row, r) && !PutBackAttributes(ws, e.row, r.path, e.oldBits))
         task.AddFailure("【" + r.name + "】");
-      }
-    }
   } else if (!data.times.empty()) {
-    for (const TimeChange& e : data.times) {
-      if (!FindRow(ws, e.row, r)) continue;
-      // A run never changes the creation time (this system cannot set it), so there is none to
-      // put back; where it is the change time, the run itself moved it.
-      FileTimes restore = e.oldTimes;
-      restore.created = ReadFileTimes(r.path).created;
-      if (WriteFileTimes(r.path, restore)) {
-        SetEntryCell(ws, e.row, kColCreated, FileTimeText(e.oldTimes.created));
-        SetEntryCell(ws, e.row, kColAccessed, FileTimeText(e.oldTimes.accessed));
-        SetEntryCell(ws, e.row, kColModified, FileTimeText(e.oldTimes.modified));
-      } else {
+    for (const TimeChange& e : data.times)
+      if (FindRow(ws, e.row, r) && !PutBackTimes(ws, e.row, r.path, e.oldTimes))
         task.AddFailure("【" + r.name + "】");
-      }
-    }
   } else {
     // A copy or swap between the two versions changed both tags of a file: both come back.
     UndoTags(ws, data.id3v2, &RestoreId3v2);
