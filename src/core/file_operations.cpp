@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
+#include "platform/folder_handles.h"
 #include "platform/ini.h"
 
 namespace velnor {
@@ -97,23 +99,41 @@ bool IsInsideFolder(std::string_view folder, std::string_view source) {
   return inner.starts_with(outer);
 }
 
-bool RenameRowFile(Workspace& ws, const FileRow& row, const std::string& newName,
-                   std::string* why) {
+bool RenameRowFile(Workspace& ws, const FileRow& row, std::string_view newName,
+                   std::string* why, FolderHandles* folders) {
   const std::string& folder = row.cells[kColFolder];
-  const std::string from = folder + row.cells[kColName], to = folder + newName;
-  if (!RenamePath(from, to, why)) return false;
-  ws.list.SetCellOfRow(row.id, kColName, newName);
-  if (from == to) return true;
-  // Only a folder can have rows below it; the list knows when none can be there.
-  if (!ws.list.MayHaveRowsBelow(from + kPathSeparator)) return true;
-  // The type cell
-  // tells a folder where it is shown (the filling writes it; no rule does), which spares the
-  // disk a question per renamed file; without it the disk is asked (a link to a folder counts).
+  const std::string& name = row.cells[kColName];
+  if (folders ? !folders->Rename(folder, name, newName, why)
+              : !RenamePath(folder + name, folder + std::string(newName), why))
+    return false;
+  ws.list.SetCellOfRow(row.id, kColName, std::string(newName));
+  if (name == newName) return true;
+  // Only a folder can have rows below it; the list knows when none can be there. The question
+  // is asked for every renamed row, so its text is built without an allocation where it fits.
+  char buffer[512];
+  std::string longFrom;
+  std::string_view from;
+  if (folder.size() + name.size() < sizeof buffer) {
+    std::memcpy(buffer, folder.data(), folder.size());
+    std::memcpy(buffer + folder.size(), name.data(), name.size());
+    buffer[folder.size() + name.size()] = kPathSeparator;
+    from = std::string_view(buffer, folder.size() + name.size() + 1);
+  } else {
+    from = longFrom = folder + name + kPathSeparator;
+  }
+  if (!ws.list.MayHaveRowsBelow(from)) return true;
+  // The type cell tells a folder where it is shown (the filling writes it; no rule does),
+  // which spares the disk a question per renamed file; without it the disk is asked (a link
+  // to a folder counts).
   const std::string& type = row.cells[kColType];
+  const std::string to = folder + std::string(newName);
   std::error_code ec;
   bool isFolder = type.empty() ? std::filesystem::is_directory(ToDiskPath(to), ec)
                                : type == "文件夹";
-  if (isFolder) ws.list.RebaseFolder(from + kPathSeparator, to + kPathSeparator);
+  if (!isFolder) return true;
+  // An open handle of the old path would now stand for a folder that text no longer names.
+  if (folders) folders->Forget(from);
+  ws.list.RebaseFolder(from, to + kPathSeparator);
   return true;
 }
 

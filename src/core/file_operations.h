@@ -12,6 +12,8 @@
 
 namespace velnor {
 
+class FolderHandles;
+
 // Sets the three times of a path from calendar records (the day of week is not used; times are
 // whole milliseconds). Nothing is written when a record is not a real moment. Access and write
 // times are set; a creation time different from the file's current one cannot be set on this
@@ -28,9 +30,10 @@ bool IsInsideFolder(std::string_view folder, std::string_view source);
 
 // Renames the file or folder of a row, as read from the list, inside its folder and writes the
 // new name into the row found by its identity; rows below a renamed folder follow it. False,
-// with the row as it was, when the rename fails.
-bool RenameRowFile(Workspace& ws, const FileRow& row, const std::string& newName,
-                   std::string* why = nullptr);
+// with the row as it was, when the rename fails. A run over many rows passes its open folders,
+// which the rename then goes through.
+bool RenameRowFile(Workspace& ws, const FileRow& row, std::string_view newName,
+                   std::string* why = nullptr, FolderHandles* folders = nullptr);
 
 // After a row's file was moved from `from` to the folder `toFolder` (same name): the row's
 // folder cell follows, and when it was a folder (not a link to one), so do the rows below it.

@@ -15,9 +15,15 @@ namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+// Hash of a path given as folder and name, as if they were one text.
+std::size_t PathHash(std::string_view folder, std::string_view name) {
+  const std::hash<std::string_view> hash;
+  return hash(folder) * 31 + hash(name);
+}
+
 class OrderedRenamer {
  public:
-  OrderedRenamer(const std::vector<PathRename>& plan, const RenameTarget& target,
+  OrderedRenamer(const std::vector<FolderRename>& plan, const FolderRenameTarget& target,
                  RunJournal* journal)
       : plan_(plan), target_(target), journal_(journal), result_(plan.size(), RenameResult::NotTried) {}
 
@@ -30,21 +36,26 @@ class OrderedRenamer {
     while (size < 2 * n) size *= 2;
     const std::size_t mask = size - 1;
     std::vector<std::size_t> sourceOf(size, kNone);
-    const std::hash<std::string_view> hash;
+    auto stays = [&](const FolderRename& p) { return p.folder == p.toFolder && p.from == p.to; };
+    auto isFrom = [&](std::size_t k, std::string_view folder, std::string_view name) {
+      return plan_[k].from == name && plan_[k].folder == folder;
+    };
     for (std::size_t i = 0; i < n; ++i) {
-      if (plan_[i].from == plan_[i].to) continue;
-      std::size_t slot = hash(plan_[i].from) & mask;
+      const FolderRename& p = plan_[i];
+      if (stays(p)) continue;
+      std::size_t slot = PathHash(p.folder, p.from) & mask;
       // The first entry of a path keeps it, as a map's emplace would.
-      while (sourceOf[slot] != kNone && plan_[sourceOf[slot]].from != plan_[i].from)
+      while (sourceOf[slot] != kNone && !isFrom(sourceOf[slot], p.folder, p.from))
         slot = (slot + 1) & mask;
       if (sourceOf[slot] == kNone) sourceOf[slot] = i;
     }
     std::vector<std::size_t> next(n, kNone);
     for (std::size_t i = 0; i < n; ++i) {
-      if (plan_[i].from == plan_[i].to) continue;
-      for (std::size_t slot = hash(plan_[i].to) & mask; sourceOf[slot] != kNone;
+      const FolderRename& p = plan_[i];
+      if (stays(p)) continue;
+      for (std::size_t slot = PathHash(p.toFolder, p.to) & mask; sourceOf[slot] != kNone;
            slot = (slot + 1) & mask) {
-        if (plan_[sourceOf[slot]].from != plan_[i].to) continue;
+        if (!isFrom(sourceOf[slot], p.toFolder, p.to)) continue;
         if (sourceOf[slot] != i) next[i] = sourceOf[slot];
         break;
       }
@@ -79,65 +90,86 @@ class OrderedRenamer {
   }
 
  private:
-  std::string FromPath(std::size_t i, const std::string& folder) const {
-    return folder + FileNameOfPath(plan_[i].from);
-  }
-  std::string ToPath(std::size_t i, const std::string& folder) const {
-    return folder + FileNameOfPath(plan_[i].to);
-  }
-
-  bool Rename(std::size_t i, const std::string& from, const std::string& to, bool temp) {
-    if (journal_) journal_->StepStart(i, from, to, temp);
-    bool ok = target_.rename(i, from, to, nullptr);
+  bool Rename(std::size_t i, std::string_view folder, std::string_view from, std::string_view to,
+              bool temp) {
+    if (journal_) journal_->StepStart(i, folder, from, to, temp);
+    bool ok = target_.rename(i, folder, from, to, nullptr);
     if (journal_) journal_->StepEnd(ok);
     return ok;
   }
 
-  // Entry i from its old path to its new one, in the folder it stands in now.
+  // Entry i from its old name to its new one, in the folder it stands in now.
   bool Step(std::size_t i, bool back) {
-    std::string folder = target_.folderOf(i);
-    return back ? Rename(i, ToPath(i, folder), FromPath(i, folder), false)
-                : Rename(i, FromPath(i, folder), ToPath(i, folder), false);
+    std::string_view folder = target_.folderOf(i);
+    const FolderRename& p = plan_[i];
+    return back ? Rename(i, folder, p.to, p.from, false) : Rename(i, folder, p.from, p.to, false);
   }
 
-  // c[m] takes the path of c[m + 1], the last takes that of c[0]: c[0] steps aside to a
+  // c[m] takes the name of c[m + 1], the last takes that of c[0]: c[0] steps aside to a
   // temporary name, the others follow from the end, and c[0] comes out last. When any step
   // fails the cycle is put back as it was and every entry of it fails.
   void Cycle(const std::vector<std::size_t>& c) {
     static std::atomic<unsigned> counter{0};
     const std::size_t head = c[0];
-    const std::string folder = target_.folderOf(head);
     std::string temp;
     bool parked = false;
     for (int attempt = 0; attempt < 8 && !parked; ++attempt) {
-      temp = folder + kSwapNamePrefix + std::to_string(::getpid()) + "-" +
+      temp = kSwapNamePrefix + std::to_string(::getpid()) + "-" +
              std::to_string(counter.fetch_add(1));
-      parked = Rename(head, FromPath(head, folder), temp, true);
+      parked = Rename(head, target_.folderOf(head), plan_[head].from, temp, true);
     }
     for (std::size_t e : c) result_[e] = RenameResult::Failed;
     if (!parked) return;
     std::size_t done = c.size();  // c[done..] have reached their targets
     while (done > 1 && Step(c[done - 1], false)) --done;
-    bool whole = done == 1 && Rename(head, temp, ToPath(head, target_.folderOf(head)), false);
+    bool whole = done == 1 && Rename(head, target_.folderOf(head), temp, plan_[head].to, false);
     if (whole) {
       for (std::size_t e : c) result_[e] = RenameResult::Done;
       return;
     }
     for (std::size_t m = done; m < c.size(); ++m) Step(c[m], true);
-    Rename(head, temp, FromPath(head, target_.folderOf(head)), false);
+    Rename(head, target_.folderOf(head), temp, plan_[head].from, false);
   }
 
-  const std::vector<PathRename>& plan_;
-  const RenameTarget& target_;
+  const std::vector<FolderRename>& plan_;
+  const FolderRenameTarget& target_;
   RunJournal* journal_;
   std::vector<RenameResult> result_;
 };
 
 }  // namespace
 
-std::vector<RenameResult> ApplyOrderedRenames(const std::vector<PathRename>& plan,
-                                      const RenameTarget& target, RunJournal* journal) {
+std::vector<FolderRename> SplitPaths(const std::vector<PathRename>& paths) {
+  auto cut = [](std::string_view path) { return path.rfind(kPathSeparator) + 1; };
+  std::vector<FolderRename> out;
+  out.reserve(paths.size());
+  for (const PathRename& p : paths) {
+    std::string_view from = p.from, to = p.to;
+    out.push_back({from.substr(0, cut(from)), from.substr(cut(from)), to.substr(0, cut(to)),
+                   to.substr(cut(to))});
+  }
+  return out;
+}
+
+std::vector<RenameResult> ApplyOrderedRenames(const std::vector<FolderRename>& plan,
+                                              const FolderRenameTarget& target,
+                                              RunJournal* journal) {
   return OrderedRenamer(plan, target, journal).Run();
+}
+
+std::vector<RenameResult> ApplyOrderedRenames(const std::vector<PathRename>& plan,
+                                              const RenameTarget& target, RunJournal* journal) {
+  const std::vector<FolderRename> split = SplitPaths(plan);
+  std::string folder;
+  FolderRenameTarget byName;
+  byName.folderOf = [&](std::size_t i) -> std::string_view { return folder = target.folderOf(i); };
+  byName.rename = [&](std::size_t i, std::string_view in, std::string_view from,
+                      std::string_view to, std::string* why) {
+    return target.rename(i, std::string(in) + std::string(from), std::string(in) + std::string(to),
+                         why);
+  };
+  byName.keepGoing = target.keepGoing;
+  return OrderedRenamer(split, byName, journal).Run();
 }
 
 }  // namespace velnor

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/file_list.h"
@@ -27,16 +28,40 @@ struct PathRename {
   std::string from, to;
 };
 
-// What the ordered renames act on: rows of the list or bare paths.
-struct RenameTarget {
+// One rename inside a folder, as views into text the caller keeps for the run: the file `from`
+// of `folder` (with its trailing separator) takes the name `to`. The plan-time target's folder
+// is `toFolder`; it differs from `folder` only when a renamed folder above the file is to be
+// put back as well, which the run does by its own entry.
+struct FolderRename {
+  FolderRename(std::string_view folder, std::string_view from, std::string_view toFolder,
+               std::string_view to)
+      : folder(folder), from(from), toFolder(toFolder), to(to) {}
+  std::string_view folder, from, toFolder, to;
+};
+
+// The same renames split into folder and name; the views point into `paths`.
+std::vector<FolderRename> SplitPaths(const std::vector<PathRename>& paths);
+
+// What the ordered renames act on, entry by entry, within the folder each entry stands in now.
+struct FolderRenameTarget {
   // The folder entry `i` stands in now (with its trailing separator): a renamed folder above
-  // it may have moved it since the plan was made.
+  // it may have moved it since the plan was made. The text lasts until the next call.
+  std::function<std::string_view(std::size_t i)> folderOf;
+  // Renames entry `i` inside `folder` from one name to another, never replacing; false with
+  // a reason.
+  std::function<bool(std::size_t i, std::string_view folder, std::string_view from,
+                     std::string_view to, std::string* why)>
+      rename;
+  // Asked between independent groups of renames; false stops the run there.
+  std::function<bool()> keepGoing;
+};
+
+// The same by full paths, for callers that hold no rows.
+struct RenameTarget {
   std::function<std::string(std::size_t i)> folderOf;
-  // Renames entry `i` from one full path to another, never replacing; false with a reason.
   std::function<bool(std::size_t i, const std::string& from, const std::string& to,
                      std::string* why)>
       rename;
-  // Asked between independent groups of renames; false stops the run there.
   std::function<bool()> keepGoing;
 };
 
@@ -47,9 +72,12 @@ inline constexpr const char* kSwapNamePrefix = ".velnor-swap-";
 // Per entry: reached its target, failed (left as it was), or not tried (the run was stopped).
 enum class RenameResult : signed char { NotTried = -1, Failed = 0, Done = 1 };
 
-// Renames every entry (plan-time paths) in a safe order and returns what became of each. Each
-// change goes to `journal` when it is given.
+// Renames every entry (as planned) in a safe order and returns what became of each. Each
+// change goes to `journal` when it is given; the journal must have begun with this plan.
+std::vector<RenameResult> ApplyOrderedRenames(const std::vector<FolderRename>& plan,
+                                              const FolderRenameTarget& target,
+                                              RunJournal* journal);
 std::vector<RenameResult> ApplyOrderedRenames(const std::vector<PathRename>& plan,
-                                      const RenameTarget& target, RunJournal* journal);
+                                              const RenameTarget& target, RunJournal* journal);
 
 }  // namespace velnor

@@ -2,39 +2,38 @@
 
 #include "core/conflicts.h"
 #include "core/file_operations.h"
+#include "platform/folder_handles.h"
 
 namespace velnor {
 
 std::vector<RenameResult> RenameRowsInOrder(Workspace& ws, const RenamePlan& plan,
                                             JournalKind kind) {
   if (plan.empty()) return {};
-  std::vector<PathRename> paths;
-  paths.reserve(plan.size());
-  for (const PlannedRename& p : plan) paths.push_back({p.folder + p.oldName, p.folder + p.newName});
-  RenameTarget target;
+  std::vector<FolderRename> renames;
+  renames.reserve(plan.size());
+  for (const PlannedRename& p : plan) renames.push_back({p.folder, p.oldName, p.folder, p.newName});
+  FolderRenameTarget target;
   // The cells a rename reads; the others are not copied.
   constexpr unsigned kFolder = 1u << kColFolder;
   constexpr unsigned kRenameCells = 1u << kColName | 1u << kColType | kFolder;
-  FileRow row;
-  target.folderOf = [&](std::size_t i) {
-    return ws.list.FindRowCells(plan[i].id, kFolder, row) ? row.cells[kColFolder] : plan[i].folder;
+  FileRow at, row;
+  target.folderOf = [&](std::size_t i) -> std::string_view {
+    return ws.list.FindRowCells(plan[i].id, kFolder, at) ? at.cells[kColFolder] : plan[i].folder;
   };
-  target.rename = [&](std::size_t i, const std::string& from, const std::string& to,
-                      std::string* why) {
-    // A row removed meanwhile is passed over, as the row loop does.
-    if (!ws.list.FindRowCells(plan[i].id, kRenameCells, row)) return false;
-    const std::string& folder = row.cells[kColFolder];
-    const std::string& name = row.cells[kColName];
-    if (from.size() != folder.size() + name.size() || !from.starts_with(folder) ||
-        !from.ends_with(name))
+  FolderHandles folders;
+  target.rename = [&](std::size_t i, std::string_view folder, std::string_view from,
+                      std::string_view to, std::string* why) {
+    // A row removed meanwhile, or not where the step expects it, is passed over.
+    if (!ws.list.FindRowCells(plan[i].id, kRenameCells, row) ||
+        row.cells[kColFolder] != folder || row.cells[kColName] != from)
       return false;
-    return RenameRowFile(ws, row, FileNameOfPath(to), why);
+    return RenameRowFile(ws, row, to, why, &folders);
   };
   target.keepGoing = [&] { return ws.task.ContinueRun(); };
   RunJournal journal;
-  bool journalled = journal.Begin(ws.configFolder, kind, paths);
+  bool journalled = journal.Begin(ws.configFolder, kind, renames);
   std::vector<RenameResult> results =
-      ApplyOrderedRenames(paths, target, journalled ? &journal : nullptr);
+      ApplyOrderedRenames(renames, target, journalled ? &journal : nullptr);
   if (journalled) journal.End();
   return results;
 }

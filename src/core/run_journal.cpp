@@ -21,19 +21,17 @@ constexpr const char* kHeader = "VELNOR-JOURNAL 1 ";
 // once, so a killed process loses none of them.
 constexpr std::size_t kSyncEvery = 2048;
 
-std::string Escaped(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char c : s) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
-    }
+// Appends `s` with TAB, CR, LF and "\" escaped.
+void AppendEscaped(std::string& out, std::string_view s) {
+  for (;;) {
+    const std::size_t special = s.find_first_of("\\\t\n\r");
+    out.append(s.substr(0, special));
+    if (special == std::string_view::npos) return;
+    const char c = s[special];
+    out += '\\';
+    out += c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : c;
+    s.remove_prefix(special + 1);
   }
-  return out;
 }
 
 std::string Unescaped(std::string_view s) {
@@ -152,7 +150,7 @@ void RunJournal::Write(const std::string& text) {
 }
 
 bool RunJournal::Begin(const std::string& configFolder, JournalKind kind,
-                       const std::vector<PathRename>& plan) {
+                       const std::vector<FolderRename>& plan) {
   std::string path = PathIn(configFolder);
   if (path.empty()) return false;
   for (int attempt = 0; attempt < 2 && fd_ < 0; ++attempt) {
@@ -172,14 +170,16 @@ bool RunJournal::Begin(const std::string& configFolder, JournalKind kind,
     for (const DirEntry& e : old) DeletePath(KeptFolder(configFolder) + e.name);
   std::string text = std::string(kHeader) + (kind == JournalKind::Run ? "run" : "undo") + "\n";
   plan_ = &plan;
-  for (const PathRename& p : plan) {
+  for (const FolderRename& p : plan) {
     // Most renames stay in their folder: the target is then written as its name ("N").
-    const std::size_t cut = p.from.rfind(kPathSeparator) + 1;
-    if (cut > 0 && p.to.size() > cut && p.to.compare(0, cut, p.from, 0, cut) == 0 &&
-        p.to.find(kPathSeparator, cut) == std::string::npos)
-      text += "N\t" + Escaped(p.from) + '\t' + Escaped(p.to.substr(cut)) + '\n';
-    else
-      text += "P\t" + Escaped(p.from) + '\t' + Escaped(p.to) + '\n';
+    const bool sameFolder = !p.folder.empty() && p.toFolder == p.folder && !p.to.empty();
+    text += sameFolder ? "N\t" : "P\t";
+    AppendEscaped(text, p.folder);
+    AppendEscaped(text, p.from);
+    text += '\t';
+    if (!sameFolder) AppendEscaped(text, p.toFolder);
+    AppendEscaped(text, p.to);
+    text += '\n';
     if (text.size() > (1 << 20)) {
       Write(text);
       text.clear();
@@ -190,6 +190,14 @@ bool RunJournal::Begin(const std::string& configFolder, JournalKind kind,
   if (fd_ >= 0 && ::fsync(fd_) != 0) Close(false);
   mapped_ = fd_ >= 0;
   return fd_ >= 0;
+}
+
+bool RunJournal::Begin(const std::string& configFolder, JournalKind kind,
+                       const std::vector<PathRename>& plan) {
+  // Kept here: the caller's list need not outlive the journal.
+  paths_ = plan;
+  split_ = SplitPaths(paths_);
+  return Begin(configFolder, kind, split_);
 }
 
 bool RunJournal::Continue(const std::string& configFolder) {
@@ -212,19 +220,35 @@ bool RunJournal::Continue(const std::string& configFolder) {
   return true;
 }
 
+void RunJournal::StepStart(std::size_t entry, std::string_view folder, std::string_view from,
+                           std::string_view to, bool temp) {
+  WriteStep(entry, folder, from, folder, to, temp);
+}
+
 void RunJournal::StepStart(std::size_t entry, const std::string& from, const std::string& to,
                            bool temp) {
+  const std::size_t fromCut = from.rfind(kPathSeparator) + 1, toCut = to.rfind(kPathSeparator) + 1;
+  const std::string_view f = from, t = to;
+  WriteStep(entry, f.substr(0, fromCut), f.substr(fromCut), t.substr(0, toCut), t.substr(toCut),
+            temp);
+}
+
+void RunJournal::WriteStep(std::size_t entry, std::string_view fromFolder, std::string_view from,
+                           std::string_view toFolder, std::string_view to, bool temp) {
   // The end of the step before goes out with this start, one write per rename: a kill between
   // them leaves one step open, and recovery asks the disk about that one.
   pending_ += temp ? "T\t" : "S\t";
   pending_ += std::to_string(entry);
   // A step as planned is its number alone.
-  if (temp || !plan_ || entry >= plan_->size() || (*plan_)[entry].from != from ||
-      (*plan_)[entry].to != to) {
+  const FolderRename* planned = plan_ && entry < plan_->size() ? &(*plan_)[entry] : nullptr;
+  if (temp || !planned || planned->folder != fromFolder || planned->from != from ||
+      planned->toFolder != toFolder || planned->to != to) {
     pending_ += '\t';
-    pending_ += Escaped(from);
+    AppendEscaped(pending_, fromFolder);
+    AppendEscaped(pending_, from);
     pending_ += '\t';
-    pending_ += Escaped(to);
+    AppendEscaped(pending_, toFolder);
+    AppendEscaped(pending_, to);
   }
   pending_ += '\n';
   Write(pending_);
@@ -236,7 +260,7 @@ void RunJournal::ChangeStart(const std::string& kind, const std::vector<std::str
   pending_ += kind;
   for (const std::string& f : fields) {
     pending_ += '\t';
-    pending_ += Escaped(f);
+    AppendEscaped(pending_, f);
   }
   pending_ += '\n';
   Write(pending_);

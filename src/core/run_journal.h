@@ -40,9 +40,16 @@ class RunJournal {
   static std::string PathIn(const std::string& configFolder);
 
   // Replaces the folder's journal by this plan and flushes it; false (nothing journalled) when
-  // the file cannot be written. The plan must outlive the journal.
+  // the file cannot be written. A plan of views must outlive the journal; one of paths is
+  // copied.
+  bool Begin(const std::string& configFolder, JournalKind kind,
+             const std::vector<FolderRename>& plan);
   bool Begin(const std::string& configFolder, JournalKind kind,
              const std::vector<PathRename>& plan);
+  // A rename of entry `entry` inside `folder` starts (into a temporary name when `temp`).
+  void StepStart(std::size_t entry, std::string_view folder, std::string_view from,
+                 std::string_view to, bool temp);
+  // The same by full paths.
   void StepStart(std::size_t entry, const std::string& from, const std::string& to, bool temp);
   void StepEnd(bool ok);
   // Journals a change before it is made; StepEnd follows it.
@@ -57,6 +64,8 @@ class RunJournal {
 
  private:
   void Write(const std::string& text);
+  void WriteStep(std::size_t entry, std::string_view fromFolder, std::string_view from,
+                 std::string_view toFolder, std::string_view to, bool temp);
   bool Map(std::size_t need);
   void Close(bool sync);
 
@@ -69,7 +78,9 @@ class RunJournal {
   std::string folder_;  // the settings folder
   int kept_ = 0;        // files kept beside the journal
   std::string pending_;
-  const std::vector<PathRename>* plan_ = nullptr;  // the plan Begin wrote, while it lasts
+  const std::vector<FolderRename>* plan_ = nullptr;  // the plan Begin wrote, while it lasts
+  std::vector<PathRename> paths_;    // a plan given by paths
+  std::vector<FolderRename> split_;  // and split
 };
 
 // A change journalled by a rule, as read back.

@@ -42,10 +42,12 @@ int FolderHandles::Open(std::string_view folder) {
 
 bool FolderHandles::Rename(std::string_view folder, std::string_view fromName,
                            std::string_view toName, std::string* why) {
-  std::string f(folder);
   // A rename onto itself only asks whether the file is there: the path does that.
   int dir = fromName != toName && Usable(folder, fromName, toName) ? Open(folder) : -1;
-  if (dir < 0) return RenamePath(f + std::string(fromName), f + std::string(toName), why);
+  if (dir < 0) {
+    const std::string f(folder);
+    return RenamePath(f + std::string(fromName), f + std::string(toName), why);
+  }
   int e = fs_detail::RenameDiskAt(dir, ToDiskPath(fromName), ToDiskPath(toName));
   if (e != 0 && why) *why = ErrorText(e);
   return e == 0;

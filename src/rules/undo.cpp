@@ -88,25 +88,28 @@ void UndoRecord(Workspace& ws, RenameRecordData data) {
 void UndoJournal(Workspace& ws, const std::vector<PathRename>& plan) {
   std::unordered_map<std::string, RowId> rowAt;
   for (int i = 0, n = ws.list.RowCount(); i < n; ++i) rowAt.emplace(ws.list.FullPath(i), ws.list.IdOfRow(i));
-  RenameTarget target;
-  target.folderOf = [&](std::size_t i) { return WithTrailingSeparator(FolderOfPath(plan[i].from)); };
-  target.rename = [&](std::size_t, const std::string& from, const std::string& to,
-                      std::string* why) {
+  const std::vector<FolderRename> renames = SplitPaths(plan);
+  FolderRenameTarget target;
+  target.folderOf = [&](std::size_t i) { return renames[i].folder; };
+  target.rename = [&](std::size_t, std::string_view folder, std::string_view fromName,
+                      std::string_view toName, std::string* why) {
+    const std::string from = std::string(folder) + std::string(fromName);
+    const std::string to = std::string(folder) + std::string(toName);
     auto it = rowAt.find(from);
     FileRow row;
     int index;
     if (it != rowAt.end() && ws.list.FindRow(it->second, row, index) &&
         row.cells[kColFolder] + row.cells[kColName] == from) {
-      if (!RenameRowFile(ws, row, FileNameOfPath(to), why)) return false;
+      if (!RenameRowFile(ws, row, toName, why)) return false;
       rowAt.emplace(to, it->second);
       return true;
     }
     return RenamePath(from, to, why);
   };
   RunJournal journal;
-  bool journalled = journal.Begin(ws.configFolder, JournalKind::Undo, plan);
+  bool journalled = journal.Begin(ws.configFolder, JournalKind::Undo, renames);
   std::vector<RenameResult> results =
-      ApplyOrderedRenames(plan, target, journalled ? &journal : nullptr);
+      ApplyOrderedRenames(renames, target, journalled ? &journal : nullptr);
   if (journalled) journal.End();
   for (std::size_t i = 0; i < plan.size(); ++i)
     if (results[i] != RenameResult::Done)
