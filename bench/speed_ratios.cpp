@@ -265,6 +265,8 @@ void Execute(int runs, bool typeCells) {
     for (const std::string& n : f.names) renamed.names.push_back("b" + n.substr(1));
     Bench b(renamed, typeCells);
     renamed.path.clear();  // the folder belongs to f
+    // Journalled in the settings folder, as the program runs.
+    b.ws.configFolder = std::getenv("VELNOR_CONFIG_DIR");
     b.ws.panel.Set("编辑框替换源", "b_");
     b.ws.panel.Set("编辑框替换标", "a_");
     double vMs = b.RunMs(kTabReplace, RunMode::Execute);

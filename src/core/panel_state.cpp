@@ -382,6 +382,7 @@ bool PanelState::Set(std::string_view name, std::string_view value) {
       cur = v;
       changed.push_back(c->name);
     }
+    if (!changed.empty()) version_.fetch_add(1, std::memory_order_acq_rel);
     listener = listener_;
   }
   if (listener)

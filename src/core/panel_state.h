@@ -4,6 +4,7 @@
 // boxes "YYYY-MM-DD". Thread-safe: the panel writes, runs read.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -50,6 +51,10 @@ class PanelState {
 
   ColumnsShown Columns() const;
 
+  // Moves on with every change of a value: a reader that took its options at one version may
+  // keep them while the version stays.
+  std::uint64_t Version() const { return version_.load(std::memory_order_acquire); }
+
   // Called with a name no control bears, by every reading or writing call. A misspelt name is a
   // fault of the program, not of the user: the default handler logs a warning on stderr; tests
   // install one that fails the test.
@@ -67,6 +72,7 @@ class PanelState {
   mutable std::mutex mutex_;
   std::map<std::string, std::string, std::less<>> values_;
   std::function<void(const std::string&)> listener_;
+  std::atomic<std::uint64_t> version_{0};
 };
 
 }  // namespace velnor

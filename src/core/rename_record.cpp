@@ -1,10 +1,22 @@
 #include "core/rename_record.h"
 
+#include <iterator>
+
 namespace velnor {
 
 void RenameRecord::RecordNameChange(RowId row, std::string oldName) {
   std::lock_guard lock(mutex_);
   data_.names.push_back({row, std::move(oldName)});
+}
+
+void RenameRecord::RecordNameChanges(std::vector<NameChange> changes) {
+  std::lock_guard lock(mutex_);
+  if (data_.names.empty()) {
+    data_.names = std::move(changes);
+    return;
+  }
+  data_.names.insert(data_.names.end(), std::make_move_iterator(changes.begin()),
+                     std::make_move_iterator(changes.end()));
 }
 
 void RenameRecord::RecordAttributeChange(RowId row, int oldBits) {

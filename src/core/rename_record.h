@@ -48,6 +48,8 @@ struct RenameRecordData {
 class RenameRecord {
  public:
   void RecordNameChange(RowId row, std::string oldName);
+  // Many at once, in their order, under one lock.
+  void RecordNameChanges(std::vector<NameChange> changes);
   void RecordAttributeChange(RowId row, int oldBits);
   void RecordTimeChange(RowId row, const FileTimes& oldTimes);
   void RecordId3v1Change(RowId row, std::any oldTag);

@@ -93,16 +93,20 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
     MarkConflicts(ws, engine.plan);
     return true;
   }
-  const RenamePlan& plan = engine.plan;
+  RenamePlan& plan = engine.plan;
   std::vector<RenameResult> results = RenameRowsInOrder(ws, plan, JournalKind::Run);
-  // Each row keeps its own outcome and failure line, in the order of the rows.
+  // Each row keeps its own outcome and failure line, in the order of the rows; the plan is done
+  // with, so its old names move into the record.
+  std::vector<NameChange> changes;
+  changes.reserve(plan.size());
   for (std::size_t i = 0; i < plan.size(); ++i) {
     if (results[i] == RenameResult::Done) {
-      ws.record.RecordNameChange(plan[i].id, plan[i].oldName);
+      changes.push_back({plan[i].id, std::move(plan[i].oldName)});
     } else if (results[i] == RenameResult::Failed) {
       ws.task.AddFailure("【" + plan[i].oldName + "】更改到【" + plan[i].newName + "】");
     }
   }
+  ws.record.RecordNameChanges(std::move(changes));
   return true;
 }
 

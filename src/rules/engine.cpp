@@ -41,8 +41,9 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
   // The cells a rule is handed and a rename reads.
   constexpr unsigned kCells = 1u << kColName | 1u << kColFolder | 1u << kColType;
   if (!ws.list.FindRowCells(id, kCells, current, &index)) return 1;
-  RowContext ctx{ws, counters, mode, tab, index, current.cells[kColName],
-                 current.cells[kColFolder], {}, id};
+  // The row's texts move into the context and from there into the plan: no copy per row.
+  RowContext ctx{ws, counters, mode, tab, index, std::move(current.cells[kColName]),
+                 std::move(current.cells[kColFolder]), {}, id};
   ctx.path = ctx.folder + ctx.name;
 
   RuleOutcome outcome = rule.Apply(ctx);
@@ -68,9 +69,11 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
       return 0;
     }
     if (plan) {
-      plan->push_back({id, ctx.folder, ctx.name, newName});
+      plan->push_back({id, std::move(ctx.folder), std::move(ctx.name), std::move(newName)});
       return 1;
     }
+    current.cells[kColName] = ctx.name;
+    current.cells[kColFolder] = ctx.folder;
     if (!RenameRowFile(ws, current, newName)) {
       counters.AddFailure("【" + ctx.name + "】更改到【" + newName + "】");
       return 0;
@@ -82,7 +85,7 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
   ctx.SetCell(kColPreview, newName);
   // No name means the row keeps its own: nothing to check.
   if (plan && mode == RunMode::Preview && !noName)
-    plan->push_back({id, ctx.folder, ctx.name, newName});
+    plan->push_back({id, std::move(ctx.folder), std::move(ctx.name), std::move(newName)});
   return 1;
 }
 

@@ -1,8 +1,11 @@
 // The frame every tab's rule plugs into: a rule object is the tab's snapshot for one run.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "core/rename_run.h"
 #include "core/workspace.h"
@@ -50,14 +53,25 @@ class TabRule : public RuleSnapshot {
 };
 
 // A rule that reads its options from the panel for every row and only computes the new name:
-// `Read`(panel) gives the options, `Compute`(name, options) the name.
+// `Read`(panel) gives the options, `Compute`(name, options) the name. The options read for one
+// row serve the next ones while no panel value has changed since.
 template <auto Read, auto Compute, bool kExpandsMetaVariables = false>
 class PerRowNameRule : public TabRule {
  public:
   RuleOutcome Apply(RowContext& row) override {
-    return RuleOutcome::NewName(Compute(row.name, Read(row.ws.panel)));
+    // The version is taken first: a change made while the options are read is read next row.
+    const std::uint64_t version = row.ws.panel.Version();
+    if (!options_ || version != version_) {
+      options_.emplace(Read(row.ws.panel));
+      version_ = version;
+    }
+    return RuleOutcome::NewName(Compute(row.name, *options_));
   }
   bool ExpandsMetaVariables() const override { return kExpandsMetaVariables; }
+
+ private:
+  std::optional<decltype(Read(std::declval<const PanelState&>()))> options_;
+  std::uint64_t version_ = 0;
 };
 
 // A tab's rule, taken with the options that are read once per run; null when the options
