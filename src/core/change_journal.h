@@ -48,7 +48,7 @@ class ChangeJournal {
   bool started_ = false;
   bool failed_ = false;
   RunJournal journal_;
-  std::vector<FolderRename> noPlan_;
+  std::vector<PathRename> noPlan_;
 };
 
 std::string HexOf(std::string_view bytes);

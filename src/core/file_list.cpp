@@ -338,6 +338,15 @@ int FileList::RowOfId(RowId id) const {
 }
 
 int FileList::IndexOfIdLocked(RowId id) const {
+  // Ids are unique: a row that bears the id is the row, whatever moved since.
+  for (std::size_t at : {lastFound_, lastFound_ + 1})
+    if (at < rows_.size() && rows_[at].id == id) return static_cast<int>(lastFound_ = at);
+  const int found = SearchIdLocked(id);
+  if (found >= 0) lastFound_ = static_cast<std::size_t>(found);
+  return found;
+}
+
+int FileList::SearchIdLocked(RowId id) const {
   if (!indexValid_) {
     byId_.clear();
     const bool ordered =

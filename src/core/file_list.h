@@ -216,6 +216,7 @@ class FileList {
   void ReorderLocked(const std::function<void()>& reorder);
   int IconFor(const std::string& path, bool isFolder);
   int IndexOfIdLocked(RowId id) const;
+  int SearchIdLocked(RowId id) const;
   // Changes one row under the lock and notes it for the next TakeChanges.
   template <class Change>
   void ChangeRow(int row, Change&& change);
@@ -241,6 +242,8 @@ class FileList {
   // over rows_; after a sort, byId_ holds the row indexes in id order. Rebuilt lazily.
   mutable std::vector<std::uint32_t> byId_;
   mutable bool indexValid_ = true;
+  // The row found last: runs ask for the same row, or the next, many times in a row.
+  mutable std::size_t lastFound_ = 0;
 
   mutable std::mutex iconMutex_;
   IconNamer iconNamer_;

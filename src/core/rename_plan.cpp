@@ -23,7 +23,7 @@ std::size_t PathHash(std::string_view folder, std::string_view name) {
 
 class OrderedRenamer {
  public:
-  OrderedRenamer(const std::vector<FolderRename>& plan, const FolderRenameTarget& target,
+  OrderedRenamer(const RenameList& plan, const FolderRenameTarget& target,
                  RunJournal* journal)
       : plan_(plan), target_(target), journal_(journal), result_(plan.size(), RenameResult::NotTried) {}
 
@@ -38,10 +38,11 @@ class OrderedRenamer {
     std::vector<std::size_t> sourceOf(size, kNone);
     auto stays = [&](const FolderRename& p) { return p.folder == p.toFolder && p.from == p.to; };
     auto isFrom = [&](std::size_t k, std::string_view folder, std::string_view name) {
-      return plan_[k].from == name && plan_[k].folder == folder;
+      const FolderRename e = plan_[k];
+      return e.from == name && e.folder == folder;
     };
     for (std::size_t i = 0; i < n; ++i) {
-      const FolderRename& p = plan_[i];
+      const FolderRename p = plan_[i];
       if (stays(p)) continue;
       std::size_t slot = PathHash(p.folder, p.from) & mask;
       // The first entry of a path keeps it, as a map's emplace would.
@@ -51,7 +52,7 @@ class OrderedRenamer {
     }
     std::vector<std::size_t> next(n, kNone);
     for (std::size_t i = 0; i < n; ++i) {
-      const FolderRename& p = plan_[i];
+      const FolderRename p = plan_[i];
       if (stays(p)) continue;
       for (std::size_t slot = PathHash(p.toFolder, p.to) & mask; sourceOf[slot] != kNone;
            slot = (slot + 1) & mask) {
@@ -101,7 +102,7 @@ class OrderedRenamer {
   // Entry i from its old name to its new one, in the folder it stands in now.
   bool Step(std::size_t i, bool back) {
     std::string_view folder = target_.folderOf(i);
-    const FolderRename& p = plan_[i];
+    const FolderRename p = plan_[i];
     return back ? Rename(i, folder, p.to, p.from, false) : Rename(i, folder, p.from, p.to, false);
   }
 
@@ -131,7 +132,7 @@ class OrderedRenamer {
     Rename(head, target_.folderOf(head), temp, plan_[head].from, false);
   }
 
-  const std::vector<FolderRename>& plan_;
+  const RenameList& plan_;
   const FolderRenameTarget& target_;
   RunJournal* journal_;
   std::vector<RenameResult> result_;
@@ -139,19 +140,14 @@ class OrderedRenamer {
 
 }  // namespace
 
-std::vector<FolderRename> SplitPaths(const std::vector<PathRename>& paths) {
+FolderRename SplitPaths::operator[](std::size_t i) const {
   auto cut = [](std::string_view path) { return path.rfind(kPathSeparator) + 1; };
-  std::vector<FolderRename> out;
-  out.reserve(paths.size());
-  for (const PathRename& p : paths) {
-    std::string_view from = p.from, to = p.to;
-    out.push_back({from.substr(0, cut(from)), from.substr(cut(from)), to.substr(0, cut(to)),
-                   to.substr(cut(to))});
-  }
-  return out;
+  const std::string_view from = paths_[i].from, to = paths_[i].to;
+  return {from.substr(0, cut(from)), from.substr(cut(from)), to.substr(0, cut(to)),
+          to.substr(cut(to))};
 }
 
-std::vector<RenameResult> ApplyOrderedRenames(const std::vector<FolderRename>& plan,
+std::vector<RenameResult> ApplyOrderedRenames(const RenameList& plan,
                                               const FolderRenameTarget& target,
                                               RunJournal* journal) {
   return OrderedRenamer(plan, target, journal).Run();
@@ -159,7 +155,7 @@ std::vector<RenameResult> ApplyOrderedRenames(const std::vector<FolderRename>& p
 
 std::vector<RenameResult> ApplyOrderedRenames(const std::vector<PathRename>& plan,
                                               const RenameTarget& target, RunJournal* journal) {
-  const std::vector<FolderRename> split = SplitPaths(plan);
+  const SplitPaths split(plan);
   std::string folder;
   FolderRenameTarget byName;
   byName.folderOf = [&](std::size_t i) -> std::string_view { return folder = target.folderOf(i); };

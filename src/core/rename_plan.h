@@ -39,8 +39,26 @@ struct FolderRename {
   std::string_view folder, from, toFolder, to;
 };
 
-// The same renames split into folder and name; the views point into `paths`.
-std::vector<FolderRename> SplitPaths(const std::vector<PathRename>& paths);
+// The renames of a run, entry by entry: the rows' plan and a journal's paths each give theirs
+// without a copy.
+class RenameList {
+ public:
+  virtual ~RenameList() = default;
+  virtual std::size_t size() const = 0;
+  virtual FolderRename operator[](std::size_t i) const = 0;
+};
+
+// Renames given by full paths, split into folder and name; the views point into the paths,
+// which must outlive the list.
+class SplitPaths : public RenameList {
+ public:
+  explicit SplitPaths(const std::vector<PathRename>& paths) : paths_(paths) {}
+  std::size_t size() const override { return paths_.size(); }
+  FolderRename operator[](std::size_t i) const override;
+
+ private:
+  const std::vector<PathRename>& paths_;
+};
 
 // What the ordered renames act on, entry by entry, within the folder each entry stands in now.
 struct FolderRenameTarget {
@@ -74,7 +92,7 @@ enum class RenameResult : signed char { NotTried = -1, Failed = 0, Done = 1 };
 
 // Renames every entry (as planned) in a safe order and returns what became of each. Each
 // change goes to `journal` when it is given; the journal must have begun with this plan.
-std::vector<RenameResult> ApplyOrderedRenames(const std::vector<FolderRename>& plan,
+std::vector<RenameResult> ApplyOrderedRenames(const RenameList& plan,
                                               const FolderRenameTarget& target,
                                               RunJournal* journal);
 std::vector<RenameResult> ApplyOrderedRenames(const std::vector<PathRename>& plan,

@@ -6,12 +6,28 @@
 
 namespace velnor {
 
+namespace {
+
+// The rows' new names as the ordered renames read them: each stays in its folder.
+class PlanRenames : public RenameList {
+ public:
+  explicit PlanRenames(const RenamePlan& plan) : plan_(plan) {}
+  std::size_t size() const override { return plan_.size(); }
+  FolderRename operator[](std::size_t i) const override {
+    const PlannedRename& p = plan_[i];
+    return {p.folder, p.oldName, p.folder, p.newName};
+  }
+
+ private:
+  const RenamePlan& plan_;
+};
+
+}  // namespace
+
 std::vector<RenameResult> RenameRowsInOrder(Workspace& ws, const RenamePlan& plan,
                                             JournalKind kind) {
   if (plan.empty()) return {};
-  std::vector<FolderRename> renames;
-  renames.reserve(plan.size());
-  for (const PlannedRename& p : plan) renames.push_back({p.folder, p.oldName, p.folder, p.newName});
+  const PlanRenames renames(plan);
   FolderRenameTarget target;
   // The cells a rename reads; the others are not copied.
   constexpr unsigned kFolder = 1u << kColFolder;

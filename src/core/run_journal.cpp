@@ -150,7 +150,7 @@ void RunJournal::Write(const std::string& text) {
 }
 
 bool RunJournal::Begin(const std::string& configFolder, JournalKind kind,
-                       const std::vector<FolderRename>& plan) {
+                       const RenameList& plan) {
   std::string path = PathIn(configFolder);
   if (path.empty()) return false;
   for (int attempt = 0; attempt < 2 && fd_ < 0; ++attempt) {
@@ -170,7 +170,8 @@ bool RunJournal::Begin(const std::string& configFolder, JournalKind kind,
     for (const DirEntry& e : old) DeletePath(KeptFolder(configFolder) + e.name);
   std::string text = std::string(kHeader) + (kind == JournalKind::Run ? "run" : "undo") + "\n";
   plan_ = &plan;
-  for (const FolderRename& p : plan) {
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    const FolderRename p = plan[i];
     // Most renames stay in their folder: the target is then written as its name ("N").
     const bool sameFolder = !p.folder.empty() && p.toFolder == p.folder && !p.to.empty();
     text += sameFolder ? "N\t" : "P\t";
@@ -196,8 +197,8 @@ bool RunJournal::Begin(const std::string& configFolder, JournalKind kind,
                        const std::vector<PathRename>& plan) {
   // Kept here: the caller's list need not outlive the journal.
   paths_ = plan;
-  split_ = SplitPaths(paths_);
-  return Begin(configFolder, kind, split_);
+  split_.emplace(paths_);
+  return Begin(configFolder, kind, *split_);
 }
 
 bool RunJournal::Continue(const std::string& configFolder) {
@@ -240,7 +241,8 @@ void RunJournal::WriteStep(std::size_t entry, std::string_view fromFolder, std::
   pending_ += temp ? "T\t" : "S\t";
   pending_ += std::to_string(entry);
   // A step as planned is its number alone.
-  const FolderRename* planned = plan_ && entry < plan_->size() ? &(*plan_)[entry] : nullptr;
+  const std::optional<FolderRename> planned =
+      plan_ && entry < plan_->size() ? std::optional((*plan_)[entry]) : std::nullopt;
   if (temp || !planned || planned->folder != fromFolder || planned->from != from ||
       planned->toFolder != toFolder || planned->to != to) {
     pending_ += '\t';

@@ -18,6 +18,7 @@
 // the folder "run_journal.d", one file each, flushed before the change.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +43,7 @@ class RunJournal {
   // Replaces the folder's journal by this plan and flushes it; false (nothing journalled) when
   // the file cannot be written. A plan of views must outlive the journal; one of paths is
   // copied.
-  bool Begin(const std::string& configFolder, JournalKind kind,
-             const std::vector<FolderRename>& plan);
+  bool Begin(const std::string& configFolder, JournalKind kind, const RenameList& plan);
   bool Begin(const std::string& configFolder, JournalKind kind,
              const std::vector<PathRename>& plan);
   // A rename of entry `entry` inside `folder` starts (into a temporary name when `temp`).
@@ -78,9 +78,9 @@ class RunJournal {
   std::string folder_;  // the settings folder
   int kept_ = 0;        // files kept beside the journal
   std::string pending_;
-  const std::vector<FolderRename>* plan_ = nullptr;  // the plan Begin wrote, while it lasts
-  std::vector<PathRename> paths_;    // a plan given by paths
-  std::vector<FolderRename> split_;  // and split
+  const RenameList* plan_ = nullptr;  // the plan Begin wrote, while it lasts
+  std::vector<PathRename> paths_;     // a plan given by paths
+  std::optional<SplitPaths> split_;   // and split
 };
 
 // A change journalled by a rule, as read back.

@@ -88,7 +88,7 @@ void UndoRecord(Workspace& ws, RenameRecordData data) {
 void UndoJournal(Workspace& ws, const std::vector<PathRename>& plan) {
   std::unordered_map<std::string, RowId> rowAt;
   for (int i = 0, n = ws.list.RowCount(); i < n; ++i) rowAt.emplace(ws.list.FullPath(i), ws.list.IdOfRow(i));
-  const std::vector<FolderRename> renames = SplitPaths(plan);
+  const SplitPaths renames(plan);
   FolderRenameTarget target;
   target.folderOf = [&](std::size_t i) { return renames[i].folder; };
   target.rename = [&](std::size_t, std::string_view folder, std::string_view fromName,
