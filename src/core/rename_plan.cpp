@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -13,7 +14,9 @@ namespace velnor {
 
 namespace {
 
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+// Entry numbers in the ordering's tables: 32 bits halve the memory a large run touches.
+using Entry = std::uint32_t;
+constexpr Entry kNone = static_cast<Entry>(-1);
 
 // Hash of a path given as folder and name, as if they were one text.
 std::size_t PathHash(std::string_view folder, std::string_view name) {
@@ -35,7 +38,7 @@ class OrderedRenamer {
     std::size_t size = 16;
     while (size < 2 * n) size *= 2;
     const std::size_t mask = size - 1;
-    std::vector<std::size_t> sourceOf(size, kNone);
+    std::vector<Entry> sourceOf(size, kNone);
     auto stays = [&](const FolderRename& p) { return p.folder == p.toFolder && p.from == p.to; };
     auto isFrom = [&](std::size_t k, std::string_view folder, std::string_view name) {
       const FolderRename e = plan_[k];
@@ -48,9 +51,9 @@ class OrderedRenamer {
       // The first entry of a path keeps it, as a map's emplace would.
       while (sourceOf[slot] != kNone && !isFrom(sourceOf[slot], p.folder, p.from))
         slot = (slot + 1) & mask;
-      if (sourceOf[slot] == kNone) sourceOf[slot] = i;
+      if (sourceOf[slot] == kNone) sourceOf[slot] = static_cast<Entry>(i);
     }
-    std::vector<std::size_t> next(n, kNone);
+    std::vector<Entry> next(n, kNone);
     for (std::size_t i = 0; i < n; ++i) {
       const FolderRename p = plan_[i];
       if (stays(p)) continue;

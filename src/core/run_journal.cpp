@@ -170,12 +170,20 @@ bool RunJournal::Begin(const std::string& configFolder, JournalKind kind,
     for (const DirEntry& e : old) DeletePath(KeptFolder(configFolder) + e.name);
   std::string text = std::string(kHeader) + (kind == JournalKind::Run ? "run" : "undo") + "\n";
   plan_ = &plan;
+  // Entries come folder by folder: a folder's text is escaped once.
+  std::string_view lastFolder;
+  std::string folderText;
   for (std::size_t i = 0; i < plan.size(); ++i) {
     const FolderRename p = plan[i];
     // Most renames stay in their folder: the target is then written as its name ("N").
     const bool sameFolder = !p.folder.empty() && p.toFolder == p.folder && !p.to.empty();
     text += sameFolder ? "N\t" : "P\t";
-    AppendEscaped(text, p.folder);
+    if (i == 0 || p.folder != lastFolder) {
+      folderText.clear();
+      AppendEscaped(folderText, p.folder);
+      lastFolder = p.folder;
+    }
+    text += folderText;
     AppendEscaped(text, p.from);
     text += '\t';
     if (!sameFolder) AppendEscaped(text, p.toFolder);

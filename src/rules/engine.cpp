@@ -52,7 +52,7 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
     return outcome.result;
   }
   std::string newName = std::move(outcome.name);
-  if (rule.ExpandsMetaVariables() && ws.panel.Flag("选择框启用元变量")) {
+  if (rule.ExpandsMetaVariablesNow(ws.panel)) {
     // Only a preview goes through the open folders: an execute may move a folder on the way,
     // and a handle would follow it where the row's path no longer leads.
     newName = folders && mode == RunMode::Preview ? ExpandMetaVariables(newName, ctx.path, *folders)

@@ -48,8 +48,24 @@ class TabRule : public RuleSnapshot {
   virtual RuleOutcome Apply(RowContext& row) = 0;
   // Tabs 1, 2, 6 and 12 expand placeholders in their result when the panel says so.
   virtual bool ExpandsMetaVariables() const { return false; }
+  // Whether this row's result is to be expanded: the panel's box is read again only after a
+  // change of the panel.
+  bool ExpandsMetaVariablesNow(const PanelState& panel) {
+    if (!ExpandsMetaVariables()) return false;
+    const std::uint64_t version = panel.Version();
+    if (!expandRead_ || version != expandVersion_) {
+      expand_ = panel.Flag("选择框启用元变量");
+      expandVersion_ = version;
+      expandRead_ = true;
+    }
+    return expand_;
+  }
   // Called after every processed row, whatever became of it (the numbering counter moves).
   virtual void AfterRow() {}
+
+ private:
+  bool expandRead_ = false, expand_ = false;
+  std::uint64_t expandVersion_ = 0;
 };
 
 // A rule that reads its options from the panel for every row and only computes the new name:
