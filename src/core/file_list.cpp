@@ -165,6 +165,14 @@ void FileList::SetCellLocked(StoredRow& row, int column, std::string text) {
     row.folder = folder;
     return;
   }
+  if (column != kColType && !text.empty()) {
+    // A text of the old one's length (a renamed row often has one) is written in place.
+    const std::string_view old = BlockCell(row.cells.get(), column);
+    if (old.size() == text.size()) {
+      std::memcpy(row.cells.get() + (old.data() - row.cells.get()), text.data(), text.size());
+      return;
+    }
+  }
   CellViews cells;
   UnpackBlock(row.cells.get(), cells);
   if (column == kColType) {

@@ -145,6 +145,13 @@ TEST(FileList, CellsReadBackAsWrittenWhateverTheirLength) {
   list.SetCell(2, kColSize, "");
   list.SetCell(0, kColType, "文件夹");
   list.SetCell(0, kColFolder, "/new/");
+  // A text as long as the one it replaces, between other cells.
+  list.SetCell(3, kColPreview, "结果");
+  list.SetCell(4, kColSize, "Z");
+  EXPECT_EQ(list.Row(3).cells, (std::array<std::string, kColumnCount>{"", "结果", "", "文本文档",
+                                                                      "", "", "", "星期一", ""}));
+  EXPECT_EQ(list.Row(4).cells, (std::array<std::string, kColumnCount>{
+                                   "x", "y", "Z", "w", "v", "u", "t", "s", std::string(400, '/')}));
   EXPECT_EQ(list.Row(1).cells,
             (std::array<std::string, kColumnCount>{"", longName, "", "", "", "", "", "", "/d/"}));
   EXPECT_EQ(list.Row(2).cells, (std::array<std::string, kColumnCount>{longName, edge, "", "",
