@@ -108,6 +108,9 @@ bool RenameRowFile(Workspace& ws, const FileRow& row, std::string_view newName,
     return false;
   ws.list.SetCellOfRow(row.id, kColName, std::string(newName));
   if (name == newName) return true;
+  // The type cell tells a folder where it is shown (the filling writes it; no rule does).
+  const std::string& type = row.cells[kColType];
+  if (!type.empty() && type != "文件夹") return true;
   // Only a folder can have rows below it; the list knows when none can be there. The question
   // is asked for every renamed row, so its text is built without an allocation where it fits.
   char buffer[512];
@@ -122,15 +125,10 @@ bool RenameRowFile(Workspace& ws, const FileRow& row, std::string_view newName,
     from = longFrom = folder + name + kPathSeparator;
   }
   if (!ws.list.MayHaveRowsBelow(from)) return true;
-  // The type cell tells a folder where it is shown (the filling writes it; no rule does),
-  // which spares the disk a question per renamed file; without it the disk is asked (a link
-  // to a folder counts).
-  const std::string& type = row.cells[kColType];
+  // Without a type cell the disk is asked (a link to a folder counts).
   const std::string to = folder + std::string(newName);
   std::error_code ec;
-  bool isFolder = type.empty() ? std::filesystem::is_directory(ToDiskPath(to), ec)
-                               : type == "文件夹";
-  if (!isFolder) return true;
+  if (type.empty() && !std::filesystem::is_directory(ToDiskPath(to), ec)) return true;
   // An open handle of the old path would now stand for a folder that text no longer names.
   if (folders) folders->Forget(from);
   ws.list.RebaseFolder(from, to + kPathSeparator);

@@ -3,6 +3,7 @@
 #include "core/conflicts.h"
 #include "core/file_operations.h"
 #include "platform/folder_handles.h"
+#include "platform/memory.h"
 
 namespace velnor {
 
@@ -30,19 +31,22 @@ std::vector<RenameResult> RenameRowsInOrder(Workspace& ws, const RenamePlan& pla
   const PlanRenames renames(plan);
   FolderRenameTarget target;
   // The cells a rename reads; the others are not copied.
-  constexpr unsigned kFolder = 1u << kColFolder;
-  constexpr unsigned kRenameCells = 1u << kColName | 1u << kColType | kFolder;
-  FileRow at, row;
+  constexpr unsigned kRenameCells = 1u << kColName | 1u << kColType | 1u << kColFolder;
+  constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+  // The row as read for a step's folder; the rename that follows the journal line uses it.
+  FileRow row;
+  std::size_t rowOf = kNoEntry;
   target.folderOf = [&](std::size_t i) -> std::string_view {
-    return ws.list.FindRowCells(plan[i].id, kFolder, at) ? at.cells[kColFolder] : plan[i].folder;
+    rowOf = ws.list.FindRowCells(plan[i].id, kRenameCells, row) ? i : kNoEntry;
+    return rowOf == i ? std::string_view(row.cells[kColFolder]) : std::string_view(plan[i].folder);
   };
   FolderHandles folders;
   target.rename = [&](std::size_t i, std::string_view folder, std::string_view from,
                       std::string_view to, std::string* why) {
     // A row removed meanwhile, or not where the step expects it, is passed over.
-    if (!ws.list.FindRowCells(plan[i].id, kRenameCells, row) ||
-        row.cells[kColFolder] != folder || row.cells[kColName] != from)
-      return false;
+    if (rowOf != i && !ws.list.FindRowCells(plan[i].id, kRenameCells, row)) return false;
+    rowOf = kNoEntry;  // a name written below makes the copy stale
+    if (row.cells[kColFolder] != folder || row.cells[kColName] != from) return false;
     return RenameRowFile(ws, row, to, why, &folders);
   };
   target.keepGoing = [&] { return ws.task.ContinueRun(); };
@@ -98,6 +102,7 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
   if (!snapshot) return false;
   engine.plan.clear();
   engine.plan.reserve(rows.size());
+  PrepareLargeBuffer(engine.plan.data(), rows.size() * sizeof(PlannedRename));
   if (mode == RunMode::Execute) ws.changes.Start(ws.configFolder);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!ws.task.ContinueRun()) break;
