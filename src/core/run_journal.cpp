@@ -170,20 +170,22 @@ bool RunJournal::Begin(const std::string& configFolder, JournalKind kind,
     for (const DirEntry& e : old) DeletePath(KeptFolder(configFolder) + e.name);
   std::string text = std::string(kHeader) + (kind == JournalKind::Run ? "run" : "undo") + "\n";
   plan_ = &plan;
-  // Entries come folder by folder: a folder's text is escaped once.
+  // Entries come folder by folder: a folder is written once ("F") for the names that follow.
   std::string_view lastFolder;
-  std::string folderText;
+  bool folderWritten = false;
   for (std::size_t i = 0; i < plan.size(); ++i) {
     const FolderRename p = plan[i];
-    // Most renames stay in their folder: the target is then written as its name ("N").
+    // Most renames stay in their folder: the target is then written as its name ("n").
     const bool sameFolder = !p.folder.empty() && p.toFolder == p.folder && !p.to.empty();
-    text += sameFolder ? "N\t" : "P\t";
-    if (i == 0 || p.folder != lastFolder) {
-      folderText.clear();
-      AppendEscaped(folderText, p.folder);
+    if (sameFolder && (!folderWritten || p.folder != lastFolder)) {
+      text += "F\t";
+      AppendEscaped(text, p.folder);
+      text += '\n';
       lastFolder = p.folder;
+      folderWritten = true;
     }
-    text += folderText;
+    text += sameFolder ? "n\t" : "P\t";
+    if (!sameFolder) AppendEscaped(text, p.folder);
     AppendEscaped(text, p.from);
     text += '\t';
     if (!sameFolder) AppendEscaped(text, p.toFolder);
@@ -322,6 +324,7 @@ JournalState ReadJournal(const std::string& configFolder) {
   std::optional<JournalState::OpenStep> step;
   std::size_t start = 0;
   bool began = false;
+  std::string planFolder;  // the folder of the "n" lines that follow an "F"
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) break;  // a line cut off by the kill: never acted on
@@ -333,11 +336,14 @@ JournalState ReadJournal(const std::string& configFolder) {
       continue;
     }
     std::vector<std::string_view> f = Fields(line);
-    if ((f[0] == "P" || f[0] == "N") && f.size() == 3) {
+    if ((f[0] == "P" || f[0] == "N" || f[0] == "n") && f.size() == 3) {
       std::string from = Unescaped(f[1]), to = Unescaped(f[2]);
-      if (f[0] == "N") to = from.substr(0, from.rfind(kPathSeparator) + 1) + to;
+      if (f[0] == "n") from = planFolder + from;
+      if (f[0] != "P") to = from.substr(0, from.rfind(kPathSeparator) + 1) + to;
       state.plan.push_back({from, std::move(to)});
       state.location.push_back(std::move(from));
+    } else if (f[0] == "F" && f.size() == 2) {
+      planFolder = Unescaped(f[1]);
     } else if (f[0] == "B") {
       began = true;
     } else if ((f[0] == "S" || f[0] == "T") && (f.size() == 4 || f.size() == 2)) {

@@ -5,8 +5,9 @@
 //
 // Text lines, fields separated by TAB (TAB, CR, LF and "\" inside a path are escaped):
 //   VELNOR-JOURNAL 1 <kind>     kind: run or undo
-//   P <from> <to> | N <from> <to's name in from's folder>
-//                               one per planned rename, then "B" (flushed)
+//   P <from> <to> | N <from> <to's name in from's folder> | n <from's name> <to's name>
+//                               one per planned rename, then "B" (flushed); "n" stays in the
+//                               folder of the last "F <folder>" line (N is read, not written)
 //   S <i> [<from> <to>] | T ... a step of entry i starts (T: into a temporary name); the paths
 //                               are left out for a step from the planned old to the new path
 //   D | F                       the step just started succeeded | failed

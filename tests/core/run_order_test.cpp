@@ -2,6 +2,7 @@
 // on real files in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 #include "core/conflicts.h"
@@ -189,6 +190,30 @@ TEST(RunJournal, PathsWithTabsAndLineBreaksComeBackIntact) {
   ASSERT_EQ(s.plan.size(), 1u);
   EXPECT_EQ(s.plan[0].from, odd);
   EXPECT_EQ(s.location[0], odd + "2");
+}
+
+// Journals written by earlier versions name each entry's folder on its own line ("N") and are
+// still read after an update; mixed with entries across folders ("P") and the folder-once form.
+TEST(RunJournal, EveryFormOfPlanLineIsRead) {
+  TempDir config;
+  {
+    std::ofstream out(RunJournal::PathIn(config.path()), std::ios::binary);
+    out << "VELNOR-JOURNAL 1 run\n"
+           "N\t/d/a.txt\tb.txt\n"
+           "P\t/d/x\t/e/y\n"
+           "F\t/f/g/\n"
+           "n\tc\\td\tc\n"
+           "n\t1\t2\n"
+           "B\nS\t0\nD\nS\t2\nD\nE\n";
+  }
+  JournalState s = ReadJournal(config.path());
+  ASSERT_TRUE(s.found && s.complete);
+  std::vector<std::pair<std::string, std::string>> plan;
+  for (const PathRename& p : s.plan) plan.emplace_back(p.from, p.to);
+  EXPECT_EQ(plan, (std::vector<std::pair<std::string, std::string>>{
+                      {"/d/a.txt", "/d/b.txt"}, {"/d/x", "/e/y"}, {"/f/g/c\td", "/f/g/c"},
+                      {"/f/g/1", "/f/g/2"}}));
+  EXPECT_EQ(s.location, (std::vector<std::string>{"/d/b.txt", "/d/x", "/f/g/c", "/f/g/1"}));
 }
 
 }  // namespace
