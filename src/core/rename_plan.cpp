@@ -18,11 +18,23 @@ namespace {
 using Entry = std::uint32_t;
 constexpr Entry kNone = static_cast<Entry>(-1);
 
-// Hash of a path given as folder and name, as if they were one text.
-std::size_t PathHash(std::string_view folder, std::string_view name) {
-  const std::hash<std::string_view> hash;
-  return hash(folder) * 31 + hash(name);
-}
+// Hash of a path given as folder and name. Entries come folder by folder, so the folder's
+// hash is kept for the next entry.
+class PathHash {
+ public:
+  std::size_t operator()(std::string_view folder, std::string_view name) {
+    if (folder != folder_) {
+      folder_ = folder;
+      folderHash_ = hash_(folder);
+    }
+    return folderHash_ * 31 + hash_(name);
+  }
+
+ private:
+  std::hash<std::string_view> hash_;
+  std::string_view folder_;
+  std::size_t folderHash_ = hash_({});
+};
 
 class OrderedRenamer {
  public:
@@ -39,6 +51,7 @@ class OrderedRenamer {
     while (size < 2 * n) size *= 2;
     const std::size_t mask = size - 1;
     std::vector<Entry> sourceOf(size, kNone);
+    PathHash pathHash;
     auto stays = [&](const FolderRename& p) { return p.folder == p.toFolder && p.from == p.to; };
     auto isFrom = [&](std::size_t k, std::string_view folder, std::string_view name) {
       const FolderRename e = plan_[k];
@@ -47,7 +60,7 @@ class OrderedRenamer {
     for (std::size_t i = 0; i < n; ++i) {
       const FolderRename p = plan_[i];
       if (stays(p)) continue;
-      std::size_t slot = PathHash(p.folder, p.from) & mask;
+      std::size_t slot = pathHash(p.folder, p.from) & mask;
       // The first entry of a path keeps it, as a map's emplace would.
       while (sourceOf[slot] != kNone && !isFrom(sourceOf[slot], p.folder, p.from))
         slot = (slot + 1) & mask;
@@ -57,7 +70,7 @@ class OrderedRenamer {
     for (std::size_t i = 0; i < n; ++i) {
       const FolderRename p = plan_[i];
       if (stays(p)) continue;
-      for (std::size_t slot = PathHash(p.toFolder, p.to) & mask; sourceOf[slot] != kNone;
+      for (std::size_t slot = pathHash(p.toFolder, p.to) & mask; sourceOf[slot] != kNone;
            slot = (slot + 1) & mask) {
         if (!isFrom(sourceOf[slot], p.toFolder, p.to)) continue;
         if (sourceOf[slot] != i) next[i] = sourceOf[slot];

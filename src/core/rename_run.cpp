@@ -120,6 +120,7 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
   // with, so its old names move into the record.
   std::vector<NameChange> changes;
   changes.reserve(plan.size());
+  PrepareLargeBuffer(changes.data(), plan.size() * sizeof(NameChange));
   for (std::size_t i = 0; i < plan.size(); ++i) {
     if (results[i] == RenameResult::Done) {
       changes.push_back({plan[i].id, std::move(plan[i].oldName)});
