@@ -1,5 +1,8 @@
 #include "rules/tag_rule.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "metavars/meta_variables.h"
 #include "platform/fs.h"
 #include "platform/text.h"
@@ -79,16 +82,16 @@ class TagRule : public TabRule {
 
   RuleOutcome Apply(RowContext& row) override {
     if (AsciiLower(ExtensionOfPath(row.name)) != "mp3") return RuleOutcome::NewName({});
-    const PanelState& panel = row.ws.panel;
-    int operation = ReadTagOperation(panel);
-    bool useId3v1 = ReadTagUsesId3v1(panel);
+    const Live& live = ReadLive(row.ws.panel);
+    const int operation = live.operation;
+    const bool useId3v1 = live.useId3v1;
     TagsAsRead asRead;
     TagRuleResult r =
-        ApplyTagRule(row.path, operation, useId3v1, pairs_, panel.Get("编辑框标签读出表达式"),
-                     panel.Flag("选择框交换标签版本"), convert_, copyKind_,
+        ApplyTagRule(row.path, operation, useId3v1, pairs_, live.expression, live.swapVersions,
+                     convert_, copyKind_,
                      // The tags as read are kept for undo: only a write needs them.
                      row.mode != RunMode::Preview ? &asRead : nullptr, &folders_);
-    if (panel.Flag("选择框启用元变量")) {
+    if (live.expand) {
       if (operation == kTagRead) ExpandTagFields(0, r, row.path);
       if (operation == kTagWrite) ExpandWrittenFields(useId3v1, r, row.path);
     }
@@ -105,6 +108,27 @@ class TagRule : public TabRule {
   }
 
  private:
+  // The options read for every row, as of the panel's version: read again after a change.
+  struct Live {
+    int operation = 0;
+    bool useId3v1 = false, swapVersions = false, expand = false;
+    std::string expression;
+  };
+  const Live& ReadLive(const PanelState& panel) {
+    const std::uint64_t version = panel.Version();
+    if (!live_ || version != liveVersion_) {
+      Live l;
+      l.operation = ReadTagOperation(panel);
+      l.useId3v1 = ReadTagUsesId3v1(panel);
+      l.expression = panel.Get("编辑框标签读出表达式");
+      l.swapVersions = panel.Flag("选择框交换标签版本");
+      l.expand = panel.Flag("选择框启用元变量");
+      live_ = std::move(l);
+      liveVersion_ = version;
+    }
+    return *live_;
+  }
+
   // Placeholders are filled in the texts the run writes only: a field it leaves alone keeps
   // the text (and the frame) the file holds, even one that looks like a placeholder.
   void ExpandWrittenFields(bool useId3v1, TagRuleResult& r, std::string_view path) const {
@@ -156,6 +180,8 @@ class TagRule : public TabRule {
   int copyKind_;
   // The rule moves no folder, so its reads may go through folders kept open for the run.
   FolderHandles folders_;
+  std::optional<Live> live_;
+  std::uint64_t liveVersion_ = 0;
 };
 
 }  // namespace
