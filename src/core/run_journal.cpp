@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -21,17 +22,20 @@ constexpr const char* kHeader = "VELNOR-JOURNAL 1 ";
 // once, so a killed process loses none of them.
 constexpr std::size_t kSyncEvery = 2048;
 
-// Appends `s` with TAB, CR, LF and "\" escaped.
+// Appends `s` with TAB, CR, LF and "\" escaped, in runs between the bytes that need it.
 void AppendEscaped(std::string& out, std::string_view s) {
-  for (;;) {
-    const std::size_t special = s.find_first_of("\\\t\n\r");
-    out.append(s.substr(0, special));
-    if (special == std::string_view::npos) return;
-    const char c = s[special];
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    // One compare passes almost every byte: the four lie at or below the backslash.
+    if (static_cast<unsigned char>(c) > '\\') continue;
+    if (c != '\\' && c != '\t' && c != '\n' && c != '\r') continue;
+    out.append(s.data() + run, i - run);
     out += '\\';
     out += c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : c;
-    s.remove_prefix(special + 1);
+    run = i + 1;
   }
+  out.append(s.data() + run, s.size() - run);
 }
 
 std::string Unescaped(std::string_view s) {
@@ -198,9 +202,17 @@ bool RunJournal::Begin(const std::string& configFolder, JournalKind kind,
   }
   text += "B\n";
   Write(text);
-  if (fd_ >= 0 && ::fsync(fd_) != 0) Close(false);
+  // The plan goes to disk while the caller prepares its first step, which waits for it (Seal).
+  if (fd_ >= 0) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+  sealPending_ = fd_ >= 0;
   mapped_ = fd_ >= 0;
   return fd_ >= 0;
+}
+
+void RunJournal::Seal() {
+  if (!sealPending_) return;
+  sealPending_ = false;
+  if (fd_ >= 0 && ::fsync(fd_) != 0) Close(false);
 }
 
 bool RunJournal::Begin(const std::string& configFolder, JournalKind kind,
@@ -246,10 +258,12 @@ void RunJournal::StepStart(std::size_t entry, const std::string& from, const std
 
 void RunJournal::WriteStep(std::size_t entry, std::string_view fromFolder, std::string_view from,
                            std::string_view toFolder, std::string_view to, bool temp) {
+  Seal();
   // The end of the step before goes out with this start, one write per rename: a kill between
   // them leaves one step open, and recovery asks the disk about that one.
   pending_ += temp ? "T\t" : "S\t";
-  pending_ += std::to_string(entry);
+  char number[24];
+  pending_.append(number, std::to_chars(number, number + sizeof number, entry).ptr);
   // A step as planned is its number alone.
   const std::optional<FolderRename> planned =
       plan_ && entry < plan_->size() ? std::optional((*plan_)[entry]) : std::nullopt;
@@ -268,6 +282,7 @@ void RunJournal::WriteStep(std::size_t entry, std::string_view fromFolder, std::
 }
 
 void RunJournal::ChangeStart(const std::string& kind, const std::vector<std::string>& fields) {
+  Seal();
   pending_ += "C\t";
   pending_ += kind;
   for (const std::string& f : fields) {

@@ -41,8 +41,8 @@ class RunJournal {
   // The journal file of a settings folder; empty when there is no settings folder.
   static std::string PathIn(const std::string& configFolder);
 
-  // Replaces the folder's journal by this plan and flushes it; false (nothing journalled) when
-  // the file cannot be written. A plan of views must outlive the journal; one of paths is
+  // Replaces the folder's journal by this plan, which is on disk before the first step or
+  // change is journalled; false (nothing journalled) when the file cannot be written. A plan of views must outlive the journal; one of paths is
   // copied.
   bool Begin(const std::string& configFolder, JournalKind kind, const RenameList& plan);
   bool Begin(const std::string& configFolder, JournalKind kind,
@@ -65,6 +65,8 @@ class RunJournal {
 
  private:
   void Write(const std::string& text);
+  // Waits until the plan Begin wrote is on disk.
+  void Seal();
   void WriteStep(std::size_t entry, std::string_view fromFolder, std::string_view from,
                  std::string_view toFolder, std::string_view to, bool temp);
   bool Map(std::size_t need);
@@ -76,6 +78,7 @@ class RunJournal {
   char* map_ = nullptr;
   std::size_t mapBase_ = 0, mapLength_ = 0;
   std::size_t unsynced_ = 0;
+  bool sealPending_ = false;  // the plan is on its way to disk
   std::string folder_;  // the settings folder
   int kept_ = 0;        // files kept beside the journal
   std::string pending_;
