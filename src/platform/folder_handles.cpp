@@ -48,7 +48,9 @@ bool FolderHandles::Rename(std::string_view folder, std::string_view fromName,
     const std::string f(folder);
     return RenamePath(f + std::string(fromName), f + std::string(toName), why);
   }
-  int e = fs_detail::RenameDiskAt(dir, ToDiskPath(fromName), ToDiskPath(toName));
+  ToDiskPathInto(fromName, fromDisk_);
+  ToDiskPathInto(toName, toDisk_);
+  int e = fs_detail::RenameDiskAt(dir, fromDisk_, toDisk_);
   if (e != 0 && why) *why = ErrorText(e);
   return e == 0;
 }

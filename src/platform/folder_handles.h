@@ -43,6 +43,7 @@ class FolderHandles {
     int fd;
   };
   std::vector<Entry> open_;  // most recently used first, a few at most
+  std::string fromDisk_, toDisk_;  // a rename's names on disk, their storage kept
   LocalTimes local_;
 };
 

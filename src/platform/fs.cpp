@@ -248,6 +248,7 @@ std::string WithTrailingSeparator(std::string_view folder) {
 }
 
 std::string ToDiskPath(std::string_view path) { return GbToUtf8(path); }
+void ToDiskPathInto(std::string_view path, std::string& out) { GbToUtf8Into(path, out); }
 std::string FromDiskPath(std::string_view diskPath) { return Utf8ToGb(diskPath); }
 
 // --- Examination ----------------------------------------------------------------------------

@@ -30,6 +30,8 @@ bool IsAbsolutePath(std::string_view path);
 
 // Internal text <-> bytes of a path on disk.
 std::string ToDiskPath(std::string_view path);
+// The same into `out`, whose storage is reused.
+void ToDiskPathInto(std::string_view path, std::string& out);
 std::string FromDiskPath(std::string_view diskPath);
 
 // --- Attributes and times ---------------------------------------------------------------------

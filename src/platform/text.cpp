@@ -287,18 +287,25 @@ std::string Utf8ToGb(std::string_view utf8) {
   return Utf16ToGb(u);
 }
 
-std::string GbToUtf8(std::string_view gb) {
-  if (IsAscii(gb)) return std::string(gb);
-  if (std::string fast; TableGbToUtf8(gb, fast)) return fast;
+void GbToUtf8Into(std::string_view gb, std::string& out) {
+  if (IsAscii(gb)) {
+    out.assign(gb);
+    return;
+  }
+  if (TableGbToUtf8(gb, out)) return;
   std::u16string u = GbToUtf16(gb);
-  std::string out(u.size() * 3 + 1, '\0');
+  out.assign(u.size() * 3 + 1, '\0');
   UErrorCode err = U_ZERO_ERROR;
   int32_t len = 0;
   u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &len,
                      reinterpret_cast<const UChar*>(u.data()), static_cast<int32_t>(u.size()),
                      0xFFFD, nullptr, &err);
-  if (U_FAILURE(err)) return {};
-  out.resize(static_cast<std::size_t>(len));
+  out.resize(U_FAILURE(err) ? 0 : static_cast<std::size_t>(len));
+}
+
+std::string GbToUtf8(std::string_view gb) {
+  std::string out;
+  GbToUtf8Into(gb, out);
   return out;
 }
 

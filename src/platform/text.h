@@ -10,6 +10,8 @@ namespace velnor {
 // --- Encoding -------------------------------------------------------------------------------
 std::string Utf8ToGb(std::string_view utf8);
 std::string GbToUtf8(std::string_view gb);
+// The same into `out`, whose storage is reused: for conversions many times a second.
+void GbToUtf8Into(std::string_view gb, std::string& out);
 std::u16string GbToUtf16(std::string_view gb);
 std::string Utf16ToGb(std::u16string_view utf16);
 bool IsValidUtf8(std::string_view bytes);
