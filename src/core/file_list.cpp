@@ -135,6 +135,7 @@ std::uint32_t FileList::InternFolderLocked(std::string_view folder) {
 }
 
 void FileList::AddFolderPrefixesLocked(std::string_view folder) {
+  longestPrefix_ = std::max(longestPrefix_, folder.size());
   // From the folder itself upwards; a prefix already known has its own prefixes known too.
   std::size_t end = folder.size();
   while (end > 0 && folder[end - 1] == kPathSeparator) {
@@ -147,7 +148,9 @@ void FileList::AddFolderPrefixesLocked(std::string_view folder) {
 
 bool FileList::MayHaveRowsBelow(std::string_view folder) const {
   std::lock_guard lock(mutex_);
-  return folderPrefixes_.find(folder) != folderPrefixes_.end();
+  // A path longer than every folder of the list has no rows below it: a flat list answers
+  // without a lookup.
+  return folder.size() <= longestPrefix_ && folderPrefixes_.find(folder) != folderPrefixes_.end();
 }
 
 std::string_view FileList::CellLocked(const StoredRow& row, int column) const {
@@ -478,6 +481,7 @@ void FileList::RemoveAllRows() {
     rows_.shrink_to_fit();
     folders_.Reset();
     folderPrefixes_.clear();
+    longestPrefix_ = 0;
     types_.Reset();
     current_ = -1;
     byId_.clear();

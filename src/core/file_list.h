@@ -234,6 +234,7 @@ class FileList {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_set<std::string, TextHash, std::equal_to<>> folderPrefixes_;
+  std::size_t longestPrefix_ = 0;  // the longest text in folderPrefixes_
   std::uint32_t InternFolderLocked(std::string_view folder);
   void AddFolderPrefixesLocked(std::string_view folder);
   int current_ = -1;
