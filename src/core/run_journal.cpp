@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -174,7 +174,7 @@ bool RunJournal::Begin(const std::string& configFolder, JournalKind kind,
     for (const DirEntry& e : old) DeletePath(KeptFolder(configFolder) + e.name);
   std::string text = std::string(kHeader) + (kind == JournalKind::Run ? "run" : "undo") + "\n";
   plan_ = &plan;
-  // Entries come folder by folder: a folder is written once ("F") for the names that follow.
+  // Entries come folder by folder: a folder is written once ("W") for the names that follow.
   std::string_view lastFolder;
   bool folderWritten = false;
   for (std::size_t i = 0; i < plan.size(); ++i) {
@@ -182,7 +182,7 @@ bool RunJournal::Begin(const std::string& configFolder, JournalKind kind,
     // Most renames stay in their folder: the target is then written as its name ("n").
     const bool sameFolder = !p.folder.empty() && p.toFolder == p.folder && !p.to.empty();
     if (sameFolder && (!folderWritten || p.folder != lastFolder)) {
-      text += "F\t";
+      text += "W\t";
       AppendEscaped(text, p.folder);
       text += '\n';
       lastFolder = p.folder;
@@ -339,7 +339,7 @@ JournalState ReadJournal(const std::string& configFolder) {
   std::optional<JournalState::OpenStep> step;
   std::size_t start = 0;
   bool began = false;
-  std::string planFolder;  // the folder of the "n" lines that follow an "F"
+  std::string planFolder;  // the folder of the "n" lines that follow a "W"
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) break;  // a line cut off by the kill: never acted on
@@ -357,7 +357,7 @@ JournalState ReadJournal(const std::string& configFolder) {
       if (f[0] != "P") to = from.substr(0, from.rfind(kPathSeparator) + 1) + to;
       state.plan.push_back({from, std::move(to)});
       state.location.push_back(std::move(from));
-    } else if (f[0] == "F" && f.size() == 2) {
+    } else if (f[0] == "W" && f.size() == 2) {
       planFolder = Unescaped(f[1]);
     } else if (f[0] == "B") {
       began = true;

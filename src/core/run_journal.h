@@ -6,8 +6,9 @@
 // Text lines, fields separated by TAB (TAB, CR, LF and "\" inside a path are escaped):
 //   VELNOR-JOURNAL 1 <kind>     kind: run or undo
 //   P <from> <to> | N <from> <to's name in from's folder> | n <from's name> <to's name>
-//                               one per planned rename, then "B" (flushed); "n" stays in the
-//                               folder of the last "F <folder>" line (N is read, not written)
+//                               one per planned rename, then "B" (on disk before the first
+//                               step or change); "n" stays in the folder of the last
+//                               "W <folder>" line (N is read, not written)
 //   S <i> [<from> <to>] | T ... a step of entry i starts (T: into a temporary name); the paths
 //                               are left out for a step from the planned old to the new path
 //   D | F                       the step just started succeeded | failed
@@ -42,8 +43,8 @@ class RunJournal {
   static std::string PathIn(const std::string& configFolder);
 
   // Replaces the folder's journal by this plan, which is on disk before the first step or
-  // change is journalled; false (nothing journalled) when the file cannot be written. A plan of views must outlive the journal; one of paths is
-  // copied.
+  // change is journalled; false (nothing journalled) when the file cannot be written. A plan
+  // of views must outlive the journal; one of paths is copied.
   bool Begin(const std::string& configFolder, JournalKind kind, const RenameList& plan);
   bool Begin(const std::string& configFolder, JournalKind kind,
              const std::vector<PathRename>& plan);

@@ -201,7 +201,7 @@ TEST(RunJournal, EveryFormOfPlanLineIsRead) {
     out << "VELNOR-JOURNAL 1 run\n"
            "N\t/d/a.txt\tb.txt\n"
            "P\t/d/x\t/e/y\n"
-           "F\t/f/g/\n"
+           "W\t/f/g/\n"
            "n\tc\\td\tc\n"
            "n\t1\t2\n"
            "B\nS\t0\nD\nS\t2\nD\nE\n";
