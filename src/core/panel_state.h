@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,27 @@ class PanelState {
   std::map<std::string, std::string, std::less<>> values_;
   std::function<void(const std::string&)> listener_;
   std::atomic<std::uint64_t> version_{0};
+};
+
+// Options a run reads from the panel for every row, kept while no panel value has changed: a
+// change made during the run still applies from the next row.
+template <class Options>
+class PanelCached {
+ public:
+  template <class Read>
+  const Options& Get(const PanelState& panel, Read read) {
+    // The version is taken first: a change made while the options are read is read next time.
+    const std::uint64_t version = panel.Version();
+    if (!options_ || version != version_) {
+      options_.emplace(read(panel));
+      version_ = version;
+    }
+    return *options_;
+  }
+
+ private:
+  std::optional<Options> options_;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace velnor

@@ -156,11 +156,13 @@ class OrderedRenamer {
 
 }  // namespace
 
+FolderRename SplitRename(std::string_view from, std::string_view to) {
+  const std::size_t fromCut = from.rfind(kPathSeparator) + 1, toCut = to.rfind(kPathSeparator) + 1;
+  return {from.substr(0, fromCut), from.substr(fromCut), to.substr(0, toCut), to.substr(toCut)};
+}
+
 FolderRename SplitPaths::operator[](std::size_t i) const {
-  auto cut = [](std::string_view path) { return path.rfind(kPathSeparator) + 1; };
-  const std::string_view from = paths_[i].from, to = paths_[i].to;
-  return {from.substr(0, cut(from)), from.substr(cut(from)), to.substr(0, cut(to)),
-          to.substr(cut(to))};
+  return SplitRename(paths_[i].from, paths_[i].to);
 }
 
 std::vector<RenameResult> ApplyOrderedRenames(const RenameList& plan,

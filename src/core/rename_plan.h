@@ -39,6 +39,9 @@ struct FolderRename {
   std::string_view folder, from, toFolder, to;
 };
 
+// A rename by full paths as folder and name views into them.
+FolderRename SplitRename(std::string_view from, std::string_view to);
+
 // The renames of a run, entry by entry: the rows' plan and a journal's paths each give theirs
 // without a copy.
 class RenameList {

@@ -250,10 +250,8 @@ void RunJournal::StepStart(std::size_t entry, std::string_view folder, std::stri
 
 void RunJournal::StepStart(std::size_t entry, const std::string& from, const std::string& to,
                            bool temp) {
-  const std::size_t fromCut = from.rfind(kPathSeparator) + 1, toCut = to.rfind(kPathSeparator) + 1;
-  const std::string_view f = from, t = to;
-  WriteStep(entry, f.substr(0, fromCut), f.substr(fromCut), t.substr(0, toCut), t.substr(toCut),
-            temp);
+  const FolderRename r = SplitRename(from, to);
+  WriteStep(entry, r.folder, r.from, r.toFolder, r.to, temp);
 }
 
 void RunJournal::WriteStep(std::size_t entry, std::string_view fromFolder, std::string_view from,

@@ -1,9 +1,7 @@
 // The frame every tab's rule plugs into: a rule object is the tab's snapshot for one run.
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -51,21 +49,14 @@ class TabRule : public RuleSnapshot {
   // Whether this row's result is to be expanded: the panel's box is read again only after a
   // change of the panel.
   bool ExpandsMetaVariablesNow(const PanelState& panel) {
-    if (!ExpandsMetaVariables()) return false;
-    const std::uint64_t version = panel.Version();
-    if (!expandRead_ || version != expandVersion_) {
-      expand_ = panel.Flag("选择框启用元变量");
-      expandVersion_ = version;
-      expandRead_ = true;
-    }
-    return expand_;
+    return ExpandsMetaVariables() &&
+           expand_.Get(panel, [](const PanelState& p) { return p.Flag("选择框启用元变量"); });
   }
   // Called after every processed row, whatever became of it (the numbering counter moves).
   virtual void AfterRow() {}
 
  private:
-  bool expandRead_ = false, expand_ = false;
-  std::uint64_t expandVersion_ = 0;
+  PanelCached<bool> expand_;
 };
 
 // A rule that reads its options from the panel for every row and only computes the new name:
@@ -75,19 +66,12 @@ template <auto Read, auto Compute, bool kExpandsMetaVariables = false>
 class PerRowNameRule : public TabRule {
  public:
   RuleOutcome Apply(RowContext& row) override {
-    // The version is taken first: a change made while the options are read is read next row.
-    const std::uint64_t version = row.ws.panel.Version();
-    if (!options_ || version != version_) {
-      options_.emplace(Read(row.ws.panel));
-      version_ = version;
-    }
-    return RuleOutcome::NewName(Compute(row.name, *options_));
+    return RuleOutcome::NewName(Compute(row.name, options_.Get(row.ws.panel, Read)));
   }
   bool ExpandsMetaVariables() const override { return kExpandsMetaVariables; }
 
  private:
-  std::optional<decltype(Read(std::declval<const PanelState&>()))> options_;
-  std::uint64_t version_ = 0;
+  PanelCached<decltype(Read(std::declval<const PanelState&>()))> options_;
 };
 
 // A tab's rule, taken with the options that are read once per run; null when the options

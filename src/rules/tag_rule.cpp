@@ -1,8 +1,5 @@
 #include "rules/tag_rule.h"
 
-#include <cstdint>
-#include <optional>
-
 #include "metavars/meta_variables.h"
 #include "platform/fs.h"
 #include "platform/text.h"
@@ -82,7 +79,7 @@ class TagRule : public TabRule {
 
   RuleOutcome Apply(RowContext& row) override {
     if (AsciiLower(ExtensionOfPath(row.name)) != "mp3") return RuleOutcome::NewName({});
-    const Live& live = ReadLive(row.ws.panel);
+    const Live& live = live_.Get(row.ws.panel, &ReadLive);
     const int operation = live.operation;
     const bool useId3v1 = live.useId3v1;
     TagsAsRead asRead;
@@ -114,19 +111,14 @@ class TagRule : public TabRule {
     bool useId3v1 = false, swapVersions = false, expand = false;
     std::string expression;
   };
-  const Live& ReadLive(const PanelState& panel) {
-    const std::uint64_t version = panel.Version();
-    if (!live_ || version != liveVersion_) {
-      Live l;
-      l.operation = ReadTagOperation(panel);
-      l.useId3v1 = ReadTagUsesId3v1(panel);
-      l.expression = panel.Get("编辑框标签读出表达式");
-      l.swapVersions = panel.Flag("选择框交换标签版本");
-      l.expand = panel.Flag("选择框启用元变量");
-      live_ = std::move(l);
-      liveVersion_ = version;
-    }
-    return *live_;
+  static Live ReadLive(const PanelState& panel) {
+    Live l;
+    l.operation = ReadTagOperation(panel);
+    l.useId3v1 = ReadTagUsesId3v1(panel);
+    l.expression = panel.Get("编辑框标签读出表达式");
+    l.swapVersions = panel.Flag("选择框交换标签版本");
+    l.expand = panel.Flag("选择框启用元变量");
+    return l;
   }
 
   // Placeholders are filled in the texts the run writes only: a field it leaves alone keeps
@@ -180,8 +172,7 @@ class TagRule : public TabRule {
   int copyKind_;
   // The rule moves no folder, so its reads may go through folders kept open for the run.
   FolderHandles folders_;
-  std::optional<Live> live_;
-  std::uint64_t liveVersion_ = 0;
+  PanelCached<Live> live_;
 };
 
 }  // namespace
