@@ -241,9 +241,15 @@ double CellNumber(std::string_view text) {
 std::string NumberText(double value, int decimals, bool thousands) {
   if (!std::isfinite(value)) return {};
   int shown = decimals > 0 ? decimals : 0;
-  if (decimals < 0) {
-    double unit = std::pow(10.0, -decimals);
-    value = std::round(value / unit) * unit;
+  // Rounded here, half away from zero for every count of places: printf would round an exact
+  // half to even (6.5 to "6"). A value within 1e-7 of a half is taken as one, so 2.675, which
+  // is stored as a little less, still gives 2.68.
+  const double unit = std::pow(10.0, decimals >= 0 ? decimals : -decimals);
+  const double scaled = decimals >= 0 ? value * unit : value / unit;
+  if (std::isfinite(scaled)) {
+    double whole = std::trunc(scaled);
+    if (std::fabs(scaled - whole) >= 0.5 - 1e-7) whole += scaled < 0 ? -1 : 1;
+    value = decimals >= 0 ? whole / unit : whole * unit;
   }
   char buf[400];
   std::snprintf(buf, sizeof buf, "%.*f", shown, value);

@@ -31,13 +31,6 @@ Parts SplitVersion(std::string_view version) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsNumber(std::string_view part) {
-  if (part.empty()) return false;
-  for (char c : part)
-    if (!IsDigit(c)) return false;
-  return true;
-}
-
 int Sign(int value) { return (value > 0) - (value < 0); }
 
 // Numbers of any length, without converting them: fewer significant digits is smaller.
@@ -46,6 +39,32 @@ int CompareNumbers(std::string_view a, std::string_view b) {
   b.remove_prefix(std::min(b.find_first_not_of('0'), b.size()));
   if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
   return Sign(a.compare(b));
+}
+
+// The leading run of `part` that is all digits or all other bytes, taken off it.
+std::string_view TakeRun(std::string_view& part) {
+  const bool digits = IsDigit(part.front());
+  std::size_t n = 1;
+  while (n < part.size() && IsDigit(part[n]) == digits) ++n;
+  std::string_view run = part.substr(0, n);
+  part.remove_prefix(n);
+  return run;
+}
+
+// One part against another, run by run: runs of digits compare as numbers, other runs as
+// bytes, a run of digits comes before any other run, and a part that runs out first is the
+// smaller one. Each run compares in one consistent way whatever it is compared with, so the
+// order is total ("9" < "10" < "10a" < "11", never a cycle).
+int CompareParts(std::string_view a, std::string_view b) {
+  while (!a.empty() && !b.empty()) {
+    std::string_view x = TakeRun(a), y = TakeRun(b);
+    const bool xDigits = IsDigit(x.front()), yDigits = IsDigit(y.front());
+    int order = xDigits != yDigits ? (xDigits ? -1 : 1)
+                : xDigits          ? CompareNumbers(x, y)
+                                   : Sign(x.compare(y));
+    if (order != 0) return order;
+  }
+  return Sign(static_cast<int>(!a.empty()) - static_cast<int>(!b.empty()));
 }
 
 bool LooksLikeVersion(std::string_view text) {
@@ -68,11 +87,8 @@ std::string PageText(std::string_view bytes) {
 int CompareVersions(std::string_view a, std::string_view b) {
   Parts left = SplitVersion(a);
   Parts right = SplitVersion(b);
-  for (std::size_t i = 0; i < left.size(); ++i) {
-    int order = IsNumber(left[i]) && IsNumber(right[i]) ? CompareNumbers(left[i], right[i])
-                                                        : Sign(left[i].compare(right[i]));
-    if (order != 0) return order;
-  }
+  for (std::size_t i = 0; i < left.size(); ++i)
+    if (int order = CompareParts(left[i], right[i]); order != 0) return order;
   return 0;
 }
 

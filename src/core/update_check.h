@@ -14,8 +14,9 @@ namespace velnor {
 inline constexpr std::string_view kRunningVersion = "2.0.0.0115";
 
 // Negative, zero or positive as `a` is older than, the same as or newer than `b`. Both are cut or
-// padded to four parts at "."; parts that are both numbers compare as numbers (10 after 2, 0115
-// the same as 115), any other pair compares as bytes.
+// padded to four parts at "."; a part is compared run by run, runs of digits as numbers (10
+// after 2, 0115 the same as 115) and before any letters, other runs as bytes; a missing or
+// shorter part comes first ("0115" before "0115b"). The order is total, so versions sort.
 int CompareVersions(std::string_view a, std::string_view b);
 
 // The version text after the marker "最新版本：" up to the line break, less the four bytes

@@ -183,7 +183,7 @@ std::string Expand(std::string_view input, std::string_view path, const Calendar
     PathInfo info = ExaminePath(path);
     return SizeText(info.exists ? info.size : -1);
   });
-  step("[字体名称]", [&] { return FontFaceName(path); });
+  step("[字体名称]", [&] { return NameComponentOf(FontFaceName(path)); });
   step("[随机汉字]", [] { return RandomHanzi(); });
   step("[随机数字]", [] { return RandomOf("0123456789"); });
   step("[随机字母]",
@@ -220,6 +220,21 @@ std::string Expand(std::string_view input, std::string_view path, const Calendar
 }
 
 }  // namespace
+
+std::string NameComponentOf(std::string value) {
+  if (value == "." || value == "..") return value == "." ? "．" : "．．";
+  // A byte scan holds: no GB18030 character but "/" itself has the byte 0x2F.
+  if (value.find(kPathSeparator) == std::string::npos) return value;
+  std::string out;
+  out.reserve(value.size() + 8);
+  for (char c : value) {
+    if (c == kPathSeparator)
+      out += "／";
+    else
+      out += c;
+  }
+  return out;
+}
 
 std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath) {
   return Expand(text, fullPath, nullptr, nullptr);

@@ -28,4 +28,10 @@ std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath
 std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath,
                                 FolderHandles& folders);
 
+// A value read from inside a file (a font's name, a tag, a line of text) made into one part of
+// a name, so that whatever a file says can neither lead out of a folder nor into another: each
+// "/" becomes the full-width "／", and a value that is "." or ".." becomes "．" or "．．".
+// Every such value goes through here before it joins a name or a path.
+std::string NameComponentOf(std::string value);
+
 }  // namespace velnor

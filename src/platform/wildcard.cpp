@@ -114,6 +114,11 @@ std::string WildcardToRegex(std::string_view wildcard) {
       out += c;
     } else {
       out.append(wildcard.substr(i, len));
+      // A lead byte standing alone would take the next byte of the expression as its second
+      // half when the expression is decoded: the backslash of an escape above all, leaving a
+      // bare ")" behind. An empty group after it starts with a byte no character continues with.
+      const auto byte = static_cast<unsigned char>(c);
+      if (len == 1 && byte >= 0x81 && byte <= 0xFE) out += "(?:)";
     }
     i += len;
   }

@@ -45,7 +45,9 @@ class WildcardMatcher {
 };
 
 // The regular expression that matches what the wildcard matches: "*" becomes ".*", "?" becomes
-// ".?", "|" stays an alternation, every other regular-expression character is escaped.
+// ".?", "|" stays an alternation, every other regular-expression character is escaped. A stray
+// lead byte (one that starts no well-formed character) is followed by an empty group "(?:)", so
+// the expression is valid and its groups balanced whatever bytes the wildcard holds.
 std::string WildcardToRegex(std::string_view wildcard);
 
 }  // namespace velnor

@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "metavars/meta_variables.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
 #include "platform/text.h"
+#include "rules/engine.h"
 #include "rules/file_name.h"
 
 namespace velnor {
@@ -98,18 +100,23 @@ std::string DecodeTextFile(std::string_view bytes) {
   return std::string(bytes);
 }
 
-std::string ContentRule(std::string_view path, const ContentOptions& o) {
+std::string ContentRule(std::string_view path, const ContentOptions& o, bool* unreadable) {
+  if (unreadable) *unreadable = false;
   if (!ContentTypeAdmitted(FileNameOfPath(path), o.typeList)) return {};
   // ReadWholeFile takes regular files only: a pipe would keep the run waiting for a writer and
   // a device such as /dev/zero would never end.
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) return {};
+  if (!ReadWholeFile(path, bytes)) {
+    // A folder has no content to name it after; any other row that cannot be read failed.
+    if (unreadable) *unreadable = !IsDirectory(path);
+    return {};
+  }
   std::string text = DecodeTextFile(bytes);
   std::string name = o.titleMode ? TitleOf(text) : LineOf(text, o.lineNumber, o.skipEmpty);
   // A zero byte would end the name on its way to the disk: the name is what comes before it.
   std::size_t zero = name.find('\0');
   if (zero != std::string::npos) name.resize(zero);
-  return name;
+  return NameComponentOf(std::move(name));
 }
 
 ContentOptions ReadContentOptions(const PanelState& panel, const std::string& configFolder) {
@@ -126,8 +133,10 @@ namespace {
 class ContentTabRule : public TabRule {
  public:
   RuleOutcome Apply(RowContext& row) override {
-    return RuleOutcome::NewName(
-        ContentRule(row.path, ReadContentOptions(row.ws.panel, row.ws.configFolder)));
+    bool unreadable = false;
+    std::string name =
+        ContentRule(row.path, ReadContentOptions(row.ws.panel, row.ws.configFolder), &unreadable);
+    return unreadable ? UnreadableFileOutcome(row) : RuleOutcome::NewName(std::move(name));
   }
 };
 

@@ -25,7 +25,9 @@ bool ContentTypeAdmitted(std::string_view name, std::string_view typeList);
 std::string DecodeTextFile(std::string_view bytes);
 
 // The new whole name taken from the content of the file at `path`; empty when there is none.
-std::string ContentRule(std::string_view path, const ContentOptions& options);
+// `unreadable` (when given) tells whether an admitted file, not a folder, could not be read.
+std::string ContentRule(std::string_view path, const ContentOptions& options,
+                        bool* unreadable = nullptr);
 
 // The panel's options and the type list of the settings file, read for each row.
 ContentOptions ReadContentOptions(const PanelState& panel, const std::string& configFolder);

@@ -12,7 +12,9 @@ namespace velnor {
 
 inline QString ToQ(std::string_view gb) {
   std::u16string u = GbToUtf16(gb);
-  return QString::fromUtf16(u.data(), static_cast<qsizetype>(u.size()));
+  // Copied as it is: QString::fromUtf16 would take a leading U+FEFF for a byte-order mark and
+  // drop it from a name that starts with one.
+  return QString(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(u.size()));
 }
 
 inline std::string FromQ(const QString& text) {

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -136,12 +137,16 @@ void InformWithQt(QWidget* parent, const QString& text) {
 }
 
 // A text file's content as text: UTF-8 where it is valid UTF-8 (most text on this platform),
-// else the program's own encoding.
+// else the program's own encoding. Only the first byte-order mark marks the encoding; one more
+// after it is part of the text and stays.
 QString DecodeTextFile(const std::string& bytes) {
   QString text;
   if (IsValidUtf8(bytes)) {
-    text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    std::string_view body(bytes);
+    if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+    // QString::fromUtf8 would drop a mark of its own at the start of the body.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    text = utf8(QByteArrayView(body.data(), static_cast<qsizetype>(body.size())));
   } else {
     text = ToQ(bytes);
   }

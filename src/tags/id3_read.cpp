@@ -7,7 +7,7 @@ namespace {
 
 Id3TagsFound ReadOpenFile(const tags_detail::TagFile& file, Id3v1Tag& v1, Id3v2Tag& v2) {
   using namespace tags_detail;
-  if (!file.ok()) return {};
+  if (!file.ok()) return {.unreadable = file.refused()};
   std::string head = file.Head(kTagHeadBytes);
   Id3TagsFound found;
   found.v1 = Id3v1FromFile(file, head, v1);

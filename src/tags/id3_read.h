@@ -11,6 +11,7 @@ namespace velnor {
 struct Id3TagsFound {
   bool v1 = false;
   bool v2 = false;
+  bool unreadable = false;  // the file could not be opened for reading: no tag can be told
 };
 
 // ReadId3v1 and ReadId3v2 of the same file, with the same results, the file opened once: its

@@ -24,7 +24,10 @@ TagFile::TagFile(FolderHandles& folders, std::string_view path) {
 }
 
 void TagFile::Adopt(int fd) {
-  if (fd < 0) return;
+  if (fd < 0) {
+    refused_ = true;
+    return;
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);

@@ -24,6 +24,9 @@ class TagFile {
   TagFile& operator=(const TagFile&) = delete;
 
   bool ok() const { return fd_ >= 0; }
+  // The file could not be opened at all (not there, or not readable), as opposed to being open
+  // but no regular file.
+  bool refused() const { return refused_; }
   // Kept when `fd` is a regular file; closed otherwise.
   void Adopt(int fd);
   off_t size() const { return size_; }
@@ -35,6 +38,7 @@ class TagFile {
  private:
   int fd_ = -1;
   off_t size_ = 0;
+  bool refused_ = false;
 };
 
 // How much of a file's start one read takes: most tags without pictures fit.

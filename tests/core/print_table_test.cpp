@@ -84,6 +84,13 @@ TEST(PrintFormula, CellNumbersAndNumberTexts) {
       {1234.5, 3, false, "1234.500"},         {1234.5, -2, true, "1,200"},
       {-1560, -3, false, "-2000"},            {-0.001, 2, false, "0.00"},
       {999, 0, true, "999"},                  {-1234, 1, true, "-1,234.0"},
+      // Halves go away from zero for every count of places, also when the binary value lies
+      // a hair below the half (2.675, 1.005).
+      {6.5, 0, false, "7"},                   {-6.5, 0, false, "-7"},
+      {0.125, 2, false, "0.13"},              {2.675, 2, false, "2.68"},
+      {1.005, 2, false, "1.01"},              {1.0005, 3, false, "1.001"},
+      {250, -2, false, "300"},                {-0.5, 0, false, "-1"},
+      {6.4999, 0, false, "6"},                {2.6749, 2, false, "2.67"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(NumberText(c.value, c.decimals, c.thousands), c.text) << c.value << " " << c.decimals;

@@ -39,6 +39,31 @@ TEST(UpdateCheck, VersionsComparePartByPart) {
   EXPECT_EQ(VersionText("2..0.7.9"), "2.0.7");
 }
 
+// Parts mixing digits and letters must not make a cycle (9 < 10 < 1a < 9 would): the order
+// is antisymmetric and transitive over every triple of a mixed set.
+TEST(UpdateCheck, VersionOrderIsTotal) {
+  const std::vector<std::string> versions = {
+      "9",    "10",   "1a",    "1",      "01",  "a",     "",       "10a",  "9b",   "1.0",
+      "1.0a", "1.a",  "2.0.0.0115", "2.0.0.115b", "2.0.0.beta", "2.0.0.0116", "2.0.0.1_2",
+      "2.0.0.1-2", "2.0.0.12",
+  };
+  auto sign = [](int order) { return (order > 0) - (order < 0); };
+  for (const std::string& a : versions) {
+    for (const std::string& b : versions) {
+      const int ab = sign(CompareVersions(a, b));
+      EXPECT_EQ(ab, -sign(CompareVersions(b, a))) << a << " / " << b;
+      for (const std::string& c : versions) {
+        if (ab <= 0 && sign(CompareVersions(b, c)) <= 0) {
+          EXPECT_LE(CompareVersions(a, c), 0) << a << " <= " << b << " <= " << c;
+        }
+      }
+    }
+  }
+  EXPECT_LT(CompareVersions("1a", "9"), 0);
+  EXPECT_LT(CompareVersions("9b", "10a"), 0);  // the number first
+  EXPECT_EQ(CompareVersions("01a", "1a"), 0);
+}
+
 TEST(UpdateCheck, VersionIsCutFromTheLineAfterTheMarker) {
   struct Case {
     const char* page;

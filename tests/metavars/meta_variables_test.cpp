@@ -219,6 +219,22 @@ TEST(MetaVariablesTest, CatalogueListsWorkingNames) {
     EXPECT_NE(ExpandMetaVariables("[" + name + "]", file), "[" + name + "]") << name;
 }
 
+// Values read from inside a file become one part of a name; only "/" and a whole "." or ".."
+// change.
+TEST(MetaVariablesTest, FileContentValuesAreOneNameComponent) {
+  struct Case {
+    const char* value;
+    const char* component;
+  };
+  for (const Case& c : {
+           Case{"../../xx/ev", "..／..／xx／ev"}, Case{"AC/DC", "AC／DC"}, Case{"/", "／"},
+           Case{".", "．"}, Case{"..", "．．"}, Case{"...", "..."}, Case{".hidden", ".hidden"},
+           Case{"中/文", "中／文"}, Case{"", ""}, Case{"a\\b", "a\\b"},
+       }) {
+    EXPECT_EQ(NameComponentOf(c.value), c.component) << c.value;
+  }
+}
+
 TEST(MetaVariablesTest, ParentFolderOfPath) {
   const std::pair<const char*, const char*> cases[] = {
       {"/a/b/c.txt", "/a/b"}, {"/a/b/", "/a"}, {"/x.txt", ""}, {"/", ""}, {"x", ""}, {"", ""},

@@ -2,6 +2,7 @@
 // well-formed sequences: a stray lead byte never takes the ASCII byte after it along.
 #include <gtest/gtest.h>
 
+#include "platform/regex.h"
 #include "platform/text.h"
 #include "platform/wildcard.h"
 
@@ -36,12 +37,37 @@ TEST(CharWalk, OnlyWellFormedSequencesAreOneCharacter) {
 }
 
 TEST(CharWalk, WildcardRegexEscapesAfterAStrayByte) {
-  EXPECT_EQ(WildcardToRegex("\x81)"), "\x81\\)");
-  EXPECT_EQ(WildcardToRegex("\xA3" "1(*)"), "\xA3" "1\\(.*\\)");
-  EXPECT_EQ(WildcardToRegex("\xB0(\x81\x30+"), "\xB0\\(\x81\x30\\+");
+  EXPECT_EQ(WildcardToRegex("\x81)"), "\x81(?:)\\)");
+  EXPECT_EQ(WildcardToRegex("\xA3" "1(*)"), "\xA3(?:)1\\(.*\\)");
+  EXPECT_EQ(WildcardToRegex("\xB0(\x81\x30+"), "\xB0(?:)\\(\x81(?:)0\\+");
   EXPECT_EQ(WildcardToRegex("中(1)"), "中\\(1\\)");
   EXPECT_TRUE(WildcardMatcher("*)", true, false).Matches("\x81)"));
   EXPECT_TRUE(WildcardMatcher("?1 Fish*", true, false).Matches("\xA3" "1 Fish Man"));
+}
+
+// Decoded for the engine, a lone lead byte must not take the backslash of the next escape as its
+// second half: the expression stays valid, also inside a group, and matches the same text.
+TEST(CharWalk, WildcardRegexIsValidWhateverTheBytes) {
+  const std::string specials = "\\^$.+()[]{}/*?|";
+  for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+    const std::string l(1, static_cast<char>(lead));
+    std::vector<std::string> wildcards = {l, "a" + l, l + "\x30", "(" + l + "\x30" + l};
+    for (char s : specials) {
+      wildcards.push_back(l + s);
+      wildcards.push_back(l + "\x30" + s);
+      wildcards.push_back(l + "\x30" + l + s);
+    }
+    for (const std::string& w : wildcards) {
+      const std::string re = WildcardToRegex(w);
+      RegexWrapper plain, grouped;
+      EXPECT_TRUE(plain.Create(re)) << std::hex << lead << " " << re;
+      EXPECT_TRUE(grouped.Create("^(" + re + ")$")) << std::hex << lead << " " << re;
+    }
+  }
+  RegexWrapper re;
+  ASSERT_TRUE(re.Create("^(?:" + WildcardToRegex("\x81)*") + ")$"));
+  EXPECT_EQ(re.Execute("\x81)x"), 1);
+  EXPECT_EQ(re.Execute("\x81x"), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/fs.h"
 #include "platform/ini.h"
@@ -123,25 +124,54 @@ TEST(ContentRule, RunTakesTheTypeListFromTheSettingsFile) {
   EXPECT_EQ(test::ReadFile(dir.path() + "/Log line"), "Log line");
 }
 
-TEST(ContentRule, TextThatWouldLeaveTheFolderOrBreakTheNameFailsItsRow) {
+// Text from a file is one part of a name: it never leads out of the folder, and text that
+// cannot be a name at all fails its row.
+TEST(ContentRule, TextStaysOneNameInItsFolder) {
   test::TestWorkspace t;
   test::TempDir dir;
   Workspace& ws = t.ws;
   std::string home = dir.Folder("home");
-  ws.list.AddFileRow(dir.File("home/notes/a.txt", "../.profile\r\nrest"), ws.panel.Columns());
-  ws.list.AddFileRow(dir.File("home/notes/b.txt", "two\tcolumns"), ws.panel.Columns());
-  ws.list.AddFileRow(dir.File("home/notes/c.txt", "Fine name"), ws.panel.Columns());
+  ws.list.AddFileRow(dir.File("home/notes/a.txt", "../../xx/ev\r\nrest"), ws.panel.Columns());
+  ws.list.AddFileRow(dir.File("home/notes/b.txt", ".."), ws.panel.Columns());
+  ws.list.AddFileRow(dir.File("home/notes/c.txt", "two\tcolumns"), ws.panel.Columns());
+  ws.list.AddFileRow(dir.File("home/notes/d.txt", "Fine name"), ws.panel.Columns());
   ws.list.SetAllChecks(1);
   ws.activeTab = kTabContent;
+  RunRules(ws, RunMode::Preview);
+  EXPECT_EQ(ws.list.Cell(0, kColPreview), "..／..／xx／ev");
+  EXPECT_EQ(ws.list.Cell(1, kColPreview), "．．");
   RunRules(ws, RunMode::Execute);
-  EXPECT_FALSE(PathExists(home + "/.profile"));
-  EXPECT_EQ(test::ReadFile(home + "/notes/a.txt"), "../.profile\r\nrest");
-  EXPECT_TRUE(PathExists(home + "/notes/b.txt"));
+  EXPECT_EQ(test::ReadFile(home + "/notes/..／..／xx／ev"), "../../xx/ev\r\nrest");
+  EXPECT_EQ(test::ReadFile(home + "/notes/．．"), "..");
+  EXPECT_FALSE(PathExists(dir.path() + "/xx"));
+  EXPECT_TRUE(PathExists(home + "/notes/c.txt"));
   EXPECT_TRUE(PathExists(home + "/notes/Fine name"));
-  EXPECT_EQ(ws.task.failures(), 2);
-  EXPECT_EQ(ws.task.failureText(),
-            "【a.txt】更改到【../.profile】（新名称不能含有“/”）\r\n"
-            "【b.txt】无法更名（新名称含有换行符等控制字符）");
+  EXPECT_EQ(ws.task.failures(), 1);
+  EXPECT_EQ(ws.task.failureText(), "【c.txt】无法更名（新名称含有换行符等控制字符）");
+}
+
+// A file the rule cannot read fails its row, where a file without the line it asks for, or a
+// folder, just has no new name.
+TEST(ContentRule, UnreadableFileFailsItsRow) {
+  test::TestWorkspace t;
+  test::TempDir dir;
+  Workspace& ws = t.ws;
+  std::string locked = dir.File("locked.txt", "Secret");
+  ASSERT_EQ(chmod(ToDiskPath(locked).c_str(), 0), 0);
+  if (geteuid() == 0 || access(ToDiskPath(locked).c_str(), R_OK) == 0)
+    GTEST_SKIP() << "a file without read permission can still be read here";
+  ws.list.AddFileRow(locked, ws.panel.Columns());
+  ws.list.AddFileRow(dir.File("empty.txt"), ws.panel.Columns());
+  ws.list.AddFileRow(dir.Folder("folder.txt"), ws.panel.Columns());
+  ws.list.SetAllChecks(1);
+  ws.activeTab = kTabContent;
+  RunRules(ws, RunMode::Preview);
+  EXPECT_EQ(ws.list.Cell(0, kColPreview), "空");
+  EXPECT_EQ(ws.task.failures(), 0);
+  RunRules(ws, RunMode::Execute);
+  EXPECT_EQ(ws.task.failures(), 1);
+  EXPECT_EQ(ws.task.failureText(), "【locked.txt】无法更名（无法读取文件内容）");
+  EXPECT_TRUE(PathExists(locked));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "rules/tag_rule.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/fs.h"
 #include "rules/engine.h"
@@ -103,6 +105,10 @@ TEST(TagRule, ReadExpressions) {
        {{10, "Rock"}, {11, "u"}, {12, "版权"}, {13, "编码"}, {9, "3"}},
        "Rock u 版权 编码 3.mp3"},
       {"ID3v2 genre number", false, false, "#00", {}, {{10, "17"}}, "17.mp3"},
+      // A tag's text is one part of the name: no "/" and no "." or ".." of its own.
+      {"slashes in values", false, false, "#2 - #1", {}, {{1, "../../xx/ev"}, {2, "AC/DC"}},
+       "AC／DC - ..／..／xx／ev.mp3"},
+      {"dots as values", true, false, "#1#2", {{1, ".."}, {2, "."}}, {}, "．．．.mp3"},
   };
   for (const Case& c : cases) {
     Fixture f;
@@ -128,6 +134,33 @@ TEST(TagRule, ReadRenamesOnlyTaggedMp3Files) {
   EXPECT_EQ(f.Preview(2), "空");
   EXPECT_EQ(f.ws.task.failures(), 0);
   EXPECT_EQ(f.ws.record.Snapshot().names.size(), 1u);
+}
+
+TEST(TagRule, ReadNamesFromTagsStayInTheirFolder) {
+  Fixture f;
+  f.Set("编辑框标签读出表达式", "#1");
+  f.Add("a/b/song.mp3", {}, {{1, "../../xx/ev"}});
+  RunRules(f.ws, RunMode::Execute);
+  EXPECT_EQ(f.ws.task.failures(), 0) << f.ws.task.failureText();
+  EXPECT_TRUE(PathExists(f.dir.path() + "/a/b/..／..／xx／ev.mp3"));
+  EXPECT_FALSE(PathExists(f.dir.path() + "/xx"));
+}
+
+TEST(TagRule, ReadFailsAFileThatCannotBeRead) {
+  Fixture f;
+  f.Set("编辑框标签读出表达式", "#1");
+  std::string locked = f.Add("locked.mp3", {}, {{1, "T"}});
+  f.Add("bare.mp3", {}, {});
+  ASSERT_EQ(chmod(ToDiskPath(locked).c_str(), 0), 0);
+  if (geteuid() == 0 || access(ToDiskPath(locked).c_str(), R_OK) == 0)
+    GTEST_SKIP() << "a file without read permission can still be read here";
+  RunRules(f.ws, RunMode::Preview);
+  EXPECT_EQ(f.Preview(0), "空");
+  EXPECT_EQ(f.ws.task.failures(), 0);
+  RunRules(f.ws, RunMode::Execute);
+  EXPECT_EQ(f.ws.task.failures(), 1);
+  EXPECT_EQ(f.ws.task.failureText(), "【locked.mp3】无法更名（无法读取文件内容）");
+  EXPECT_TRUE(PathExists(locked));
 }
 
 TEST(TagRule, WriteChosenFields) {

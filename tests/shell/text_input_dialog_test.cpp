@@ -289,6 +289,17 @@ TEST_F(TextInputDialogTest, ReadTextGoesWhereTheOperationSays) {
       "ab"));
   EXPECT_EQ(dialog_.GetText(), "中ab");
 
+  // Only the first byte-order mark marks the encoding: a second one is text and stays.
+  openPath_ = ToQ(dir_.File("two-marks.txt", "\xEF\xBB\xBF\xEF\xBB\xBF\xE4\xB8\xAD"));
+  operation_ = u"1"_s;
+  EXPECT_TRUE(Run(
+      [&] {
+        Button(u"按钮打开文件"_s)->click();
+        Button(u"按钮确认"_s)->click();
+      },
+      "x"));
+  EXPECT_EQ(ToQ(dialog_.GetText()), QString(QChar(0xFEFF)) + u"中"_s);
+
   // A file that cannot be read gives an empty text.
   openPath_ = ToQ(dir_.path() + "/missing.txt");
   operation_ = u"1"_s;
