@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "metavars/meta_variables.h"
-#include "quiet_notices.h"
+#include "core/quiet_notices.h"
 #include "platform/fs.h"
 #include "rules/engine.h"
 #include "rules/replace_rule.h"

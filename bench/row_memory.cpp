@@ -16,7 +16,7 @@
 #include "core/workspace.h"
 #include "input/fill_list.h"
 #include "platform/text.h"
-#include "quiet_notices.h"
+#include "core/quiet_notices.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "core/conflicts.h"
 #include "core/notices.h"
-#include "quiet_notices.h"
+#include "core/quiet_notices.h"
 #include "platform/fs.h"
 #include "rules/engine.h"
 

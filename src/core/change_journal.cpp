@@ -9,25 +9,41 @@ void ChangeJournal::Start(const std::string& configFolder) {
   folder_ = configFolder;
   started_ = true;
   failed_ = false;
+  error_.clear();
 }
 
 bool ChangeJournal::Open() {
   if (!enabled() || failed_) return false;
   if (journal_.open()) return true;
   failed_ = !journal_.Begin(folder_, JournalKind::Run, noPlan_);
+  if (failed_) error_ = journal_.error();
   return !failed_;
 }
 
-void ChangeJournal::Before(const char* kind, const std::vector<std::string>& fields) {
-  if (Open()) journal_.ChangeStart(kind, fields);
+bool ChangeJournal::Before(const char* kind, const std::vector<std::string>& fields) {
+  if (!enabled()) return true;
+  if (!Open()) return false;
+  changed_ = JournalChange{kind, fields, false, std::nullopt}.ChangedPath();
+  if (journal_.ChangeStart(kind, fields)) return true;
+  failed_ = true;
+  error_ = journal_.error();
+  return false;
 }
 
 void ChangeJournal::After(bool made) {
-  if (journal_.open()) journal_.StepEnd(made);
+  if (!journal_.open() || failed_) return;
+  journal_.StepEnd(made, made ? StampField(StampOf(changed_)) : std::string());
 }
 
 std::string ChangeJournal::Keep(std::string_view bytes) {
-  return Open() ? journal_.KeepBytes(bytes) : std::string();
+  if (!enabled()) return {};
+  if (!Open()) return {};
+  std::string kept = journal_.KeepBytes(bytes);
+  if (kept.empty()) {
+    failed_ = true;
+    error_ = "无法保存撤销所需的原内容";
+  }
+  return kept;
 }
 
 void ChangeJournal::Finish() {

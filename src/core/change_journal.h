@@ -29,9 +29,11 @@ class ChangeJournal {
  public:
   // At the start of an execute run; the journal itself opens at the first change.
   void Start(const std::string& configFolder);
-  // Journals a change about to be made (nothing without a settings folder).
-  void Before(const char* kind, const std::vector<std::string>& fields);
-  // Whether the change journalled last was made (a file that changed in part counts as made).
+  // Journals a change about to be made (nothing without a settings folder). False when it
+  // could not be journalled: the change must not be made, and the run stops (failed()).
+  bool Before(const char* kind, const std::vector<std::string>& fields);
+  // Whether the change journalled last was made (a file that changed in part counts as made);
+  // what it left is journalled, so undo later knows the file as the run left it.
   void After(bool made);
   // Keeps bytes undo needs beside the journal; the field to journal, empty when they could not
   // be kept (the change should then not be made).
@@ -40,11 +42,16 @@ class ChangeJournal {
   bool enabled() const { return started_ && !folder_.empty(); }
   // Marks the run's journal complete, when one was opened.
   void Finish();
+  // The journal could not be written: the run must stop. error() says why.
+  bool failed() const { return failed_; }
+  const std::string& error() const { return error_; }
 
  private:
   bool Open();
 
   std::string folder_;
+  std::string error_;
+  std::string changed_;  // the path the change journalled last leaves behind
   bool started_ = false;
   bool failed_ = false;
   RunJournal journal_;

@@ -22,6 +22,7 @@
 #include "platform/file_descriptor.h"
 #include "platform/fs.h"
 #include "platform/text.h"
+#include "platform/word_hash.h"
 
 namespace velnor {
 
@@ -53,23 +54,9 @@ struct linux_dirent64 {
   char d_name[1];  // as long as the record
 };
 
-// Eight bytes at a time with a strong mix after each word: names are short, and this is the
-// part of the check that runs for every name.
+// Names are short, and this is the part of the check that runs for every name.
 std::uint64_t NameHash(std::string_view name) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
-  std::size_t i = 0;
-  for (; i + 8 <= name.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, name.data() + i, 8);
-    h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 31;
-  }
-  std::uint64_t tail = 0;
-  std::memcpy(&tail, name.data() + i, name.size() - i);
-  h = (h ^ tail) * 0x94D049BB133111EBull;
-  h ^= h >> 29;
-  h *= 0xBF58476D1CE4E5B9ull;
-  h ^= h >> 32;
+  const std::uint64_t h = WordHash(name);
   return h == 0 ? 1 : h;  // 0 marks an empty slot
 }
 

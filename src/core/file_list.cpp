@@ -100,6 +100,9 @@ std::unique_ptr<char[]> PackBlock(const CellViews& cells) {
     }
   }
   for (const std::string_view cell : cells) {
+    // An empty cell's view may hold no pointer at all, which memcpy must not be given even
+    // for no bytes.
+    if (cell.empty()) continue;
     std::memcpy(p, cell.data(), cell.size());
     p += cell.size();
   }
@@ -192,6 +195,7 @@ void FileList::SetCellLocked(StoredRow& row, int column, std::string text) {
 FileList::StoredRow FileList::StoreLocked(FileRow&& row) {
   StoredRow stored;
   stored.id = row.id;
+  stored.identity = row.identity;
   stored.icon = row.icon;
   stored.ticked = row.ticked;
   stored.selected = row.selected;
@@ -212,6 +216,7 @@ FileList::StoredRow FileList::StoreLocked(FileRow&& row) {
 FileRow FileList::LoadLocked(const StoredRow& stored) const {
   FileRow row;
   row.id = stored.id;
+  row.identity = stored.identity;
   row.icon = stored.icon;
   row.ticked = stored.ticked;
   row.selected = stored.selected;
@@ -276,6 +281,11 @@ void FileList::SetCellOfRow(RowId id, int column, std::string text) {
     MarkRow(row);
   }
   Notify(wasClean);
+}
+
+void FileList::SetIdentityOfRow(RowId id, const FileIdentity& identity) {
+  std::lock_guard lock(mutex_);
+  if (int row = IndexOfIdLocked(id); row >= 0) rows_[row].identity = identity;
 }
 
 bool FileList::Ticked(int row) const {
@@ -404,6 +414,7 @@ FileRow FileList::MakeFileRow(const std::string& path, const ColumnsShown& colum
   FileRow row;
   PathInfo info = ExaminePath(path);
   bool isFolder = info.isDirectory;
+  row.identity = info.identity;
   row.icon = IconFor(path, isFolder);
   row.cells[kColName] = FileNameOfPath(path);
   if (columns[kColSize] && !isFolder) row.cells[kColSize] = SizeText(info.size);
@@ -670,6 +681,7 @@ bool FileList::FindRowCells(RowId id, unsigned columns, FileRow& row, int* index
   if (at < 0) return false;
   const StoredRow& stored = rows_[at];
   row.id = stored.id;
+  row.identity = stored.identity;
   row.icon = stored.icon;
   row.ticked = stored.ticked;
   row.selected = stored.selected;

@@ -14,6 +14,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/fs.h"
+
 namespace velnor {
 
 enum Column : int {
@@ -38,6 +40,7 @@ using RowId = std::uint64_t;
 struct FileRow {
   std::array<std::string, kColumnCount> cells;
   RowId id = 0;
+  FileIdentity identity;  // of the file when the row was made (unknown for a row made by hand)
   int icon = -1;
   bool ticked = false;
   bool selected = false;
@@ -50,6 +53,7 @@ namespace detail {
 // all rows; the other non-empty cells live in one heap block (null when all are empty).
 struct StoredRow {
   RowId id = 0;
+  FileIdentity identity;
   std::unique_ptr<char[]> cells;
   std::uint32_t folder = 0;
   std::uint32_t type = 0;  // 0: not in the type table (empty, or in the block)
@@ -118,6 +122,8 @@ class FileList {
   // Writes a cell of the row with this identity, wherever it stands now (one step, so a sort
   // meanwhile cannot put the text into another row); nothing when the row is gone.
   void SetCellOfRow(RowId id, int column, std::string text);
+  // The file behind the row was replaced by a rewrite of its own: the row takes its identity.
+  void SetIdentityOfRow(RowId id, const FileIdentity& identity);
   bool Ticked(int row) const;
   void SetTicked(int row, bool ticked);
   bool Selected(int row) const;

@@ -82,7 +82,7 @@ class OrderedRenamer {
     std::vector<std::size_t> chain;
     for (std::size_t i = 0; i < n; ++i) {
       if (state[i] != 0) continue;
-      if (target_.keepGoing && !target_.keepGoing()) break;
+      if (stopped_ || (target_.keepGoing && !target_.keepGoing())) break;
       chain.assign(1, i);
       state[i] = 1;
       std::size_t j = next[i];
@@ -100,18 +100,25 @@ class OrderedRenamer {
         plainEnd = k;
       }
       // The far end first: each rename frees the target of the one before it.
-      for (std::size_t m = plainEnd; m-- > 0;) result_[chain[m]] = Step(chain[m], false) ? RenameResult::Done : RenameResult::Failed;
+      for (std::size_t m = plainEnd; m-- > 0 && !stopped_;)
+        result_[chain[m]] = Step(chain[m], false) ? RenameResult::Done : RenameResult::Failed;
       for (std::size_t c : chain) state[c] = 2;
     }
     return result_;
   }
 
  private:
+  // A step the journal could not take is not made, and the run stops there; a cycle's way back
+  // is made even then (`journalOptional`), so no file stays under a temporary name.
   bool Rename(std::size_t i, std::string_view folder, std::string_view from, std::string_view to,
-              bool temp) {
-    if (journal_) journal_->StepStart(i, folder, from, to, temp);
+              bool temp, bool journalOptional = false) {
+    const bool journalled = journal_ && journal_->StepStart(i, folder, from, to, temp);
+    if (journal_ && !journalled) {
+      stopped_ = true;
+      if (!journalOptional) return false;
+    }
     bool ok = target_.rename(i, folder, from, to, nullptr);
-    if (journal_) journal_->StepEnd(ok);
+    if (journalled) journal_->StepEnd(ok);
     return ok;
   }
 
@@ -119,7 +126,8 @@ class OrderedRenamer {
   bool Step(std::size_t i, bool back) {
     std::string_view folder = target_.folderOf(i);
     const FolderRename p = plan_[i];
-    return back ? Rename(i, folder, p.to, p.from, false) : Rename(i, folder, p.from, p.to, false);
+    return back ? Rename(i, folder, p.to, p.from, false, true)
+                : Rename(i, folder, p.from, p.to, false);
   }
 
   // c[m] takes the name of c[m + 1], the last takes that of c[0]: c[0] steps aside to a
@@ -130,13 +138,17 @@ class OrderedRenamer {
     const std::size_t head = c[0];
     std::string temp;
     bool parked = false;
-    for (int attempt = 0; attempt < 8 && !parked; ++attempt) {
+    for (int attempt = 0; attempt < 8 && !parked && !stopped_; ++attempt) {
       temp = kSwapNamePrefix + std::to_string(::getpid()) + "-" +
              std::to_string(counter.fetch_add(1));
       parked = Rename(head, target_.folderOf(head), plan_[head].from, temp, true);
     }
+    if (!parked) {
+      if (!stopped_)
+        for (std::size_t e : c) result_[e] = RenameResult::Failed;
+      return;
+    }
     for (std::size_t e : c) result_[e] = RenameResult::Failed;
-    if (!parked) return;
     std::size_t done = c.size();  // c[done..] have reached their targets
     while (done > 1 && Step(c[done - 1], false)) --done;
     bool whole = done == 1 && Rename(head, target_.folderOf(head), temp, plan_[head].to, false);
@@ -145,13 +157,14 @@ class OrderedRenamer {
       return;
     }
     for (std::size_t m = done; m < c.size(); ++m) Step(c[m], true);
-    Rename(head, target_.folderOf(head), temp, plan_[head].from, false);
+    Rename(head, target_.folderOf(head), temp, plan_[head].from, false, true);
   }
 
   const RenameList& plan_;
   const FolderRenameTarget& target_;
   RunJournal* journal_;
   std::vector<RenameResult> result_;
+  bool stopped_ = false;  // the journal failed: no further step is made
 };
 
 }  // namespace
@@ -162,7 +175,9 @@ FolderRename SplitRename(std::string_view from, std::string_view to) {
 }
 
 FolderRename SplitPaths::operator[](std::size_t i) const {
-  return SplitRename(paths_[i].from, paths_[i].to);
+  FolderRename r = SplitRename(paths_[i].from, paths_[i].to);
+  r.identity = paths_[i].identity;
+  return r;
 }
 
 std::vector<RenameResult> ApplyOrderedRenames(const RenameList& plan,

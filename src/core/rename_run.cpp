@@ -16,7 +16,7 @@ class PlanRenames : public RenameList {
   std::size_t size() const override { return plan_.size(); }
   FolderRename operator[](std::size_t i) const override {
     const PlannedRename& p = plan_[i];
-    return {p.folder, p.oldName, p.folder, p.newName};
+    return {p.folder, p.oldName, p.folder, p.newName, p.identity};
   }
 
  private:
@@ -26,10 +26,11 @@ class PlanRenames : public RenameList {
 }  // namespace
 
 std::vector<RenameResult> RenameRowsInOrder(Workspace& ws, const RenamePlan& plan,
-                                            JournalKind kind) {
+                                            JournalKind kind, std::string* journalError) {
   if (plan.empty()) return {};
   const PlanRenames renames(plan);
   FolderRenameTarget target;
+  if (journalError) journalError->clear();
   // The cells a rename reads; the others are not copied.
   constexpr unsigned kRenameCells = 1u << kColName | 1u << kColType | 1u << kColFolder;
   constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
@@ -52,10 +53,21 @@ std::vector<RenameResult> RenameRowsInOrder(Workspace& ws, const RenamePlan& pla
   target.keepGoing = [&] { return ws.task.ContinueRun(); };
   RunJournal journal;
   bool journalled = journal.Begin(ws.configFolder, kind, renames);
+  // With a settings folder nothing changes before the plan is on disk there.
+  if (!journalled && !ws.configFolder.empty()) {
+    if (journalError) *journalError = journal.error();
+    return std::vector<RenameResult>(plan.size(), RenameResult::NotTried);
+  }
   std::vector<RenameResult> results =
       ApplyOrderedRenames(renames, target, journalled ? &journal : nullptr);
-  if (journalled) journal.End();
+  if (journalled && !journal.End() && journalError) *journalError = journal.error();
   return results;
+}
+
+std::string JournalFailureLine(const std::string& error, std::size_t done) {
+  const std::string why = "更名记录无法写入设置文件夹（" + (error.empty() ? "无法写入" : error) + "）";
+  if (done == 0) return why + "，没有更改任何文件。";
+  return why + "，已在写入记录的最后一步停止：" + std::to_string(done) + " 个文件已更改，其余没有更改。";
 }
 
 std::size_t MarkConflicts(Workspace& ws, const RenamePlan& plan) {
@@ -74,10 +86,18 @@ std::size_t MarkConflicts(Workspace& ws, const RenamePlan& plan) {
 }
 
 bool RecoverUnfinishedRun(Workspace& ws) {
-  std::string report;
-  if (RecoverJournal(ws.configFolder, &report) < 0) return false;
-  ws.notices.TrayBalloon("上次更名未完成", report, BalloonIcon::Warning);
-  return true;
+  if (!JournalUnfinished(ws.configFolder)) return false;
+  // A journal another instance is writing is that instance's run in progress, not a cut one.
+  JournalLock lock;
+  if (!lock.Acquire(ws.configFolder)) {
+    ws.notices.TrayBalloon("当前有任务", kJournalBusyText, BalloonIcon::Warning);
+    return false;
+  }
+  std::string report, title;
+  int recovered = RecoverJournal(ws.configFolder, &report, &title);
+  if (recovered == -1) return false;
+  ws.notices.TrayBalloon(title, report, recovered < 0 ? BalloonIcon::Error : BalloonIcon::Warning);
+  return recovered >= 0;
 }
 
 std::string RunStatisticsText(RunMode mode, int processed, double elapsedMs) {
@@ -104,18 +124,25 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
   engine.plan.reserve(rows.size());
   PrepareLargeBuffer(engine.plan.data(), rows.size() * sizeof(PlannedRename));
   if (mode == RunMode::Execute) ws.changes.Start(ws.configFolder);
+  std::size_t changedBefore = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!ws.task.ContinueRun()) break;
     if (ws.list.RowOfId(rows[i]) >= 0) engine.ProcessRow(ws, mode, tab, rows[i], *snapshot);
     ws.task.SetProgress(static_cast<int>(i + 1));
+    if (ws.changes.failed()) break;  // a change that cannot be journalled is not made
+    changedBefore = i + 1;
   }
+  if (ws.changes.failed())
+    ws.task.AddFailure(JournalFailureLine(ws.changes.error(), changedBefore));
   ws.changes.Finish();
   if (mode == RunMode::Preview) {
     MarkConflicts(ws, engine.plan);
     return true;
   }
   RenamePlan& plan = engine.plan;
-  std::vector<RenameResult> results = RenameRowsInOrder(ws, plan, JournalKind::Run);
+  std::string journalError;
+  std::vector<RenameResult> results =
+      RenameRowsInOrder(ws, plan, JournalKind::Run, &journalError);
   // Each row keeps its own outcome and failure line, in the order of the rows; the plan is done
   // with, so its old names move into the record.
   std::vector<NameChange> changes;
@@ -128,6 +155,7 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
       ws.task.AddFailure("【" + plan[i].oldName + "】更改到【" + plan[i].newName + "】");
     }
   }
+  if (!journalError.empty()) ws.task.AddFailure(JournalFailureLine(journalError, changes.size()));
   ws.record.RecordNameChanges(std::move(changes));
   return true;
 }
@@ -153,6 +181,17 @@ void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode) {
                            BalloonIcon::Warning);
     return;
   }
+  // One run at a time per settings folder. A preview changes no file and may go on without it,
+  // leaving the journal to the instance that holds it.
+  JournalLock lock;
+  const bool locked = lock.Acquire(ws.configFolder);
+  if (!locked && mode == RunMode::Execute) {
+    ws.task.End();
+    ws.task.ResetCounters();
+    ws.task.AddFailure(kJournalBusyText);
+    ws.notices.TrayBalloon("当前有任务", kJournalBusyText, BalloonIcon::Warning);
+    return;
+  }
   const std::vector<RowId> rows = ws.list.TickedRowIds();
   ws.task.SetProgressMaximum(static_cast<int>(rows.size()));
   ws.task.SetProgress(0);
@@ -161,9 +200,11 @@ void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode) {
   ws.record.ClearRenameRecord();
   ws.record.SetConflicts({});
   // A run the last session left cut off is finished before anything else changes a file.
-  if (JournalUnfinished(ws.configFolder)) RecoverUnfinishedRun(ws);
-  // Any run discards the undo information of the last execute run, the kept one too.
-  DiscardJournal(ws.configFolder);
+  if (locked) {
+    if (JournalUnfinished(ws.configFolder)) RecoverUnfinishedRun(ws);
+    // Any run discards the undo information of the last execute run, the kept one too.
+    DiscardJournal(ws.configFolder);
+  }
 
   bool ran = RowLoop(ws, engine, ws.activeTab.load(), mode, rows);
   ws.task.set_control(TaskControl::Idle);  // past its last row: no progress to show

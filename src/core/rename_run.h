@@ -39,8 +39,13 @@ void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode);
 
 // Renames rows as planned, in the order of ApplyOrderedRenames, journalled in the settings
 // folder when there is one; the rows follow their files. Returns what became of each entry.
+// With a settings folder nothing is renamed unless the journal takes the plan; a journal that
+// fails on the way stops the renames at its last step. `journalError` then says why.
 std::vector<RenameResult> RenameRowsInOrder(Workspace& ws, const RenamePlan& plan,
-                                            JournalKind kind);
+                                            JournalKind kind, std::string* journalError = nullptr);
+
+// The failure line of a run the journal stopped, `done` files changed before.
+std::string JournalFailureLine(const std::string& error, std::size_t done);
 
 // Checks a preview's new names, keeps the conflicts for the list view and repaints their rows;
 // returns their number.

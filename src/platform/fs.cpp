@@ -89,6 +89,12 @@ void CopyUserAttributes(int from, int to) {
   }
 }
 
+// "<folder of path>/<prefix><pid>-XXXXXX", for mkostemp or mkdtemp.
+std::string TemporaryTemplate(const std::string& path, std::string_view prefix) {
+  return path.substr(0, path.find_last_of('/') + 1) + std::string(prefix) +
+         std::to_string(::getpid()) + "-XXXXXX";
+}
+
 bool CopyFileData(const std::string& from, const std::string& to, std::string* why) {
   // Non-blocking, so a pipe or device cannot hold the copy; only regular files are copied.
   FileDescriptor in = FileDescriptor::Open(from, O_RDONLY | O_NONBLOCK);
@@ -100,8 +106,7 @@ bool CopyFileData(const std::string& from, const std::string& to, std::string* w
     return false;
   }
   // A temporary name in the target folder, renamed into place only when complete.
-  std::string folder = to.substr(0, to.find_last_of('/') + 1);
-  std::string tmpl = folder + ".velnor-copy-XXXXXX";
+  std::string tmpl = TemporaryTemplate(to, kCopyPrefix);
   FileDescriptor out(mkostemp(tmpl.data(), O_CLOEXEC));
   if (!out.valid()) return SetWhy(why, errno), false;
   bool ok = true;
@@ -173,6 +178,32 @@ bool CopyTree(const std::string& from, const std::string& to, std::string* why,
   closedir(d);
   if (ok) chmod(to.c_str(), st.st_mode & 07777);
   return ok;
+}
+
+bool RemoveTree(const std::string& path);
+
+// Copies a file, link or folder to `to`, which must not exist. A folder is copied under a
+// temporary name beside the target and renamed into place when whole, so a kill in the middle
+// never leaves half a folder under the target's name.
+bool CopyIntoPlace(const std::string& from, const std::string& to, std::string* why) {
+  struct stat st {};
+  if (lstat(from.c_str(), &st) != 0) return SetWhy(why, errno), false;
+  if (!S_ISDIR(st.st_mode)) return CopyTree(from, to, why);
+  std::string temp = TemporaryTemplate(to, kCopyPrefix);
+  if (!mkdtemp(temp.data())) return SetWhy(why, errno), false;
+  // CopyTree makes the folder itself, with the source's mode.
+  ::rmdir(temp.c_str());
+  bool created = false;
+  if (!CopyTree(from, temp, why, &created)) {
+    if (created) RemoveTree(temp);
+    return false;
+  }
+  int e = fs_detail::RenameDiskAt(AT_FDCWD, temp, to);
+  if (e != 0) {
+    RemoveTree(temp);
+    return SetWhy(why, e), false;
+  }
+  return true;
 }
 
 bool RemoveTree(const std::string& path) {
@@ -259,6 +290,7 @@ PathInfo ExaminePath(std::string_view path) {
   struct stat st {};
   if (lstat(disk.c_str(), &st) != 0) return info;
   info.exists = true;
+  info.identity = {st.st_dev, st.st_ino};
   info.isLink = S_ISLNK(st.st_mode);
   info.isDirectory = S_ISDIR(st.st_mode);
   if (info.isLink) {
@@ -267,6 +299,16 @@ PathInfo ExaminePath(std::string_view path) {
   }
   info.size = info.isDirectory ? 0 : static_cast<std::int64_t>(st.st_size);
   return info;
+}
+
+FileIdentity IdentityOf(std::string_view path) { return StampOf(path).id; }
+
+FileStamp StampOf(std::string_view path) {
+  struct stat st {};
+  if (lstat(ToDiskPath(path).c_str(), &st) != 0) return {};
+  return {{st.st_dev, st.st_ino},
+          static_cast<std::int64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 bool PathExists(std::string_view path) { return ExaminePath(path).exists; }
@@ -506,11 +548,7 @@ bool MovePath(std::string_view from, std::string_view to, std::string* why) {
   struct stat probe {};
   if (lstat(dst.c_str(), &probe) == 0) return SetWhy(why, EEXIST), false;
   // Across file systems: copy everything, and only then remove the source.
-  bool created = false;
-  if (!CopyTree(src, dst, why, &created)) {
-    if (created) RemoveTree(dst);
-    return false;
-  }
+  if (!CopyIntoPlace(src, dst, why)) return false;
   if (!RemoveTree(src)) {
     if (why) *why = "已复制到目标，但无法删除原文件";
     return false;
@@ -524,12 +562,54 @@ bool CopyPath(std::string_view from, std::string_view to, std::string* why) {
   struct stat probe {};
   if (lstat(dst.c_str(), &probe) == 0) return SetWhy(why, EEXIST), false;
   if (lstat(src.c_str(), &probe) != 0) return SetWhy(why, errno), false;
-  bool created = false;
-  if (!CopyTree(src, dst, why, &created)) {
-    if (created) RemoveTree(dst);
+  return CopyIntoPlace(src, dst, why);
+}
+
+bool RenameIdentified(std::string_view from, std::string_view to, const FileIdentity& expected,
+                      std::string* why) {
+  if (HasZeroByte(from, to)) return SetWhy(why, EINVAL), false;
+  const std::size_t cut = from.find_last_of(kPathSeparator);
+  const std::string_view folder = from.substr(0, cut == std::string_view::npos ? 0 : cut + 1);
+  const std::string_view fromName = from.substr(folder.size()), toName = to.substr(folder.size());
+  auto isName = [](std::string_view n) {
+    return !n.empty() && n != "." && n != ".." && n.find(kPathSeparator) == std::string_view::npos;
+  };
+  if (folder.empty() || !to.starts_with(folder) || !isName(fromName) || !isName(toName))
+    return SetWhy(why, EINVAL), false;
+  if (!expected.known()) {
+    if (why) *why = "无法确认是本程序更改过的文件";
     return false;
   }
+  FileDescriptor dir = FileDescriptor::Open(ToDiskPath(folder), O_PATH | O_DIRECTORY);
+  if (!dir.valid()) return SetWhy(why, errno), false;
+  const std::string fromDisk = ToDiskPath(fromName), toDisk = ToDiskPath(toName);
+  struct stat st {};
+  if (fstatat(dir.get(), fromDisk.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return SetWhy(why, errno), false;
+  if (FileIdentity{st.st_dev, st.st_ino} != expected) {
+    if (why) *why = "文件已被替换";
+    return false;
+  }
+  if (fromName == toName) return true;
+  int e = fs_detail::RenameDiskAt(dir.get(), fromDisk, toDisk);
+  if (e != 0) return SetWhy(why, e), false;
   return true;
+}
+
+int RemoveLeftTemporaries(std::string_view folder, std::string_view prefix, long pid) {
+  const std::string start = std::string(prefix) + std::to_string(pid) + "-";
+  const std::string disk = ToDiskPath(WithTrailingSeparator(folder));
+  DIR* d = opendir(disk.c_str());
+  if (!d) return 0;
+  std::vector<std::string> left;
+  while (dirent* e = readdir(d)) {
+    std::string_view name(e->d_name);
+    if (name.size() == start.size() + 6 && name.starts_with(start)) left.emplace_back(name);
+  }
+  closedir(d);
+  int removed = 0;
+  for (const std::string& name : left) removed += RemoveTree(disk + name) ? 1 : 0;
+  return removed;
 }
 
 bool DeletePath(std::string_view path, std::string* why) {
@@ -552,6 +632,23 @@ bool CreateSymbolicLink(std::string_view target, std::string_view linkPath, std:
   if (symlink(ToDiskPath(target).c_str(), ToDiskPath(linkPath).c_str()) != 0)
     return SetWhy(why, errno), false;
   return true;
+}
+
+namespace {
+std::string DiskPathThroughLinks(std::string disk) {
+  struct stat lst {};
+  if (lstat(disk.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    if (char* resolved = realpath(disk.c_str(), nullptr)) {
+      disk = resolved;
+      std::free(resolved);
+    }
+  }
+  return disk;
+}
+}  // namespace
+
+std::string PathThroughLinks(std::string_view path) {
+  return FromDiskPath(DiskPathThroughLinks(ToDiskPath(path)));
 }
 
 std::string ReadLinkTarget(std::string_view linkPath) {
@@ -605,18 +702,10 @@ bool ReadWholeFile(std::string_view path, std::string& out) {
 }
 
 bool WriteFileReplacing(std::string_view path, std::string_view data, std::string* why) {
-  std::string disk = ToDiskPath(path);
   // Through a link to the file it names: renaming over the link would replace the link itself
   // and leave the file it points to unchanged.
-  struct stat lst {};
-  if (lstat(disk.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    if (char* resolved = realpath(disk.c_str(), nullptr)) {
-      disk = resolved;
-      std::free(resolved);
-    }
-  }
-  std::string folder = disk.substr(0, disk.find_last_of('/') + 1);
-  std::string tmpl = folder + std::string(kRewritePrefix) + "XXXXXX";
+  std::string disk = DiskPathThroughLinks(ToDiskPath(path));
+  std::string tmpl = TemporaryTemplate(disk, kRewritePrefix);
   FileDescriptor fd(mkostemp(tmpl.data(), O_CLOEXEC));
   if (!fd.valid()) return SetWhy(why, errno), false;
   // The new content takes over the old file's mode, owner (where allowed) and user extended

@@ -54,7 +54,23 @@ struct FileTimes {
   bool operator==(const FileTimes&) const = default;
 };
 
+// Which file a path names: its device and inode. What a run changed is known by it later, so
+// undo and recovery never act on a file put under the same name since.
+struct FileIdentity {
+  std::uint64_t device = 0, inode = 0;
+  bool known() const { return inode != 0; }
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// A file as a rewrite left it: identity, size and modification time (nanoseconds).
+struct FileStamp {
+  FileIdentity id;
+  std::int64_t size = 0, modifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 struct PathInfo {
+  FileIdentity identity;  // of the path itself, a link not followed
   bool exists = false;
   bool isDirectory = false;  // a real folder, not a link to one
   bool isLink = false;
@@ -62,6 +78,9 @@ struct PathInfo {
 };
 
 PathInfo ExaminePath(std::string_view path);
+// Identity and stamp of a path itself (a link is not followed); unknown when it is missing.
+FileIdentity IdentityOf(std::string_view path);
+FileStamp StampOf(std::string_view path);
 bool PathExists(std::string_view path);
 bool IsDirectory(std::string_view path);
 
@@ -102,6 +121,10 @@ bool IsValidCalendarTime(const CalendarTime& t);
 // onto the very same path succeeds without touching anything.
 bool RenamePath(std::string_view from, std::string_view to, std::string* why = nullptr);
 bool MovePath(std::string_view from, std::string_view to, std::string* why = nullptr);
+// RenamePath inside one folder, made only when the file under `from` is `expected`: the check
+// and the rename go through one open handle of the folder, the name itself is never followed.
+bool RenameIdentified(std::string_view from, std::string_view to, const FileIdentity& expected,
+                      std::string* why = nullptr);
 bool CopyPath(std::string_view from, std::string_view to, std::string* why = nullptr);
 // Removes a file, a link, or an empty folder.
 bool DeletePath(std::string_view path, std::string* why = nullptr);
@@ -109,6 +132,9 @@ bool CreateFolder(std::string_view path, std::string* why = nullptr);
 bool CreateSymbolicLink(std::string_view target, std::string_view linkPath,
                         std::string* why = nullptr);
 std::string ReadLinkTarget(std::string_view linkPath);
+// The file a link names at the end of its chain, as an absolute path; a path that is no link
+// comes back as it is. A file is rewritten beside this path, so its left temporaries are there.
+std::string PathThroughLinks(std::string_view path);
 
 struct DirEntry {
   std::string name;  // internal text
@@ -126,8 +152,13 @@ bool ReadWholeFile(std::string_view path, std::string& out);
 // Writes through a temporary file in the same folder renamed over the target, keeping the
 // target's permissions: a failure leaves the old content intact.
 bool WriteFileReplacing(std::string_view path, std::string_view data, std::string* why = nullptr);
-// The name WriteFileReplacing's temporary file starts with; six random characters follow.
+// The names the temporary files of a rewrite and of a copy start with: the process number, "-"
+// and six random characters follow, so what a killed run left is told from another's.
 inline constexpr std::string_view kRewritePrefix = ".velnor-write-";
+inline constexpr std::string_view kCopyPrefix = ".velnor-copy-";
+// Removes what a killed process `pid` left in a folder under one of those prefixes (a half
+// copied folder with all below it); returns how many entries went.
+int RemoveLeftTemporaries(std::string_view folder, std::string_view prefix, long pid);
 
 std::string HomeFolder();
 // Settings folder: $VELNOR_CONFIG_DIR, else $XDG_CONFIG_HOME/velnor, else ~/.config/velnor.

@@ -144,10 +144,11 @@ int AppendTextOperation(RowContext& row) {
       if (!ReadWholeFile(path, content)) return fail("无法读取");
       std::string kept = journal.Keep(content);
       if (kept.empty()) return fail("无法保存撤销信息");
-      journal.Before(change_kind::kClear, {path, kept});
+      if (!journal.Before(change_kind::kClear, {path, kept})) return 0;
     }
     bool ok = WriteFileReplacing(path, "", &why);
     journal.After(ok);
+    if (ok) ws.list.SetIdentityOfRow(row.id, IdentityOf(row.path));
     return ok ? 1 : fail(why);
   }
   if (!ReadWholeFile(path, content)) return fail("无法读取");
@@ -157,12 +158,15 @@ int AppendTextOperation(RowContext& row) {
                        : 0;
   AppendInsertion insertion = PlanAppendInsertion(content, ws.panel.Get("编辑框追加的文本"), mode, n);
   std::string updated = WithInsertion(content, insertion);
-  journal.Before(change_kind::kInsert, {path, std::to_string(insertion.at), HexOf(insertion.bytes),
-                                        std::to_string(updated.size())});
+  if (!journal.Before(change_kind::kInsert, {path, std::to_string(insertion.at),
+                                             HexOf(insertion.bytes), std::to_string(updated.size())}))
+    return 0;
   // The new file keeps the stored attribute marks (hidden, system, archive) of the old one.
   bool ok = WriteFileReplacing(path, updated, &why);
   journal.After(ok);
   if (!ok) return fail(why);
+  // The rewrite put a new file in the old one's place: the row stands for that one now.
+  ws.list.SetIdentityOfRow(row.id, IdentityOf(row.path));
   row.SetCell(kColPreview, "追加完毕");
   return 1;
 }

@@ -37,7 +37,9 @@ int AttributeOperation(RowContext& row, int bits) {
   row.counters.AddProcessed();
   int old = GetAttributes(row.path);
   std::string why;
-  if (old >= 0) row.ws.changes.Before(change_kind::kAttributes, {row.path, std::to_string(old)});
+  // A change the journal could not take is not made; the run stops there.
+  if (old >= 0 && !row.ws.changes.Before(change_kind::kAttributes, {row.path, std::to_string(old)}))
+    return 0;
   if (old < 0 || !SetAttributes(row.path, bits, &why)) {
     if (old < 0 && why.empty()) why = "文件不存在";
     // The write bits may have changed before the file system refused the other bits: keep

@@ -26,6 +26,13 @@ std::string BadNameLine(const std::string& oldName, const std::string& newName) 
   return "【" + oldName + "】更改到【" + newName + "】（" + why + "）";
 }
 
+RuleOutcome UnreadableFileOutcome(RowContext& row) {
+  if (row.mode != RunMode::Execute) return RuleOutcome::NewName({});
+  row.counters.AddProcessed();
+  row.counters.AddFailure("【" + row.name + "】无法更名（无法读取文件内容）");
+  return RuleOutcome::Handled(0);
+}
+
 int ProcessRow(Workspace& ws, TaskState& counters, RunMode mode, int tab, int row,
                TabRule& rule, RenamePlan* plan) {
   return ProcessRowById(ws, counters, mode, tab, ws.list.IdOfRow(row), rule, plan);
@@ -69,7 +76,8 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
       return 0;
     }
     if (plan) {
-      plan->push_back({id, std::move(ctx.folder), std::move(ctx.name), std::move(newName)});
+      plan->push_back(
+          {id, std::move(ctx.folder), std::move(ctx.name), std::move(newName), current.identity});
       return 1;
     }
     current.cells[kColName] = ctx.name;
@@ -85,7 +93,7 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
   ctx.SetCell(kColPreview, newName);
   // No name means the row keeps its own: nothing to check.
   if (plan && mode == RunMode::Preview && !noName)
-    plan->push_back({id, std::move(ctx.folder), std::move(ctx.name), std::move(newName)});
+    plan->push_back({id, std::move(ctx.folder), std::move(ctx.name), std::move(newName), {}});
   return 1;
 }
 

@@ -11,6 +11,10 @@ namespace velnor {
 // character, a "/", "." or ".."), or empty when it can be one.
 std::string BadNameLine(const std::string& oldName, const std::string& newName);
 
+// The outcome of a row whose file a rule that names files after their content could not read:
+// an execute fails the row, a preview shows no name.
+RuleOutcome UnreadableFileOutcome(RowContext& row);
+
 // Processes one row with the run's rule; 1 when handled, 0 when a file operation failed. In
 // execute mode a result that holds a control character or a "/", or is "." or "..", fails the
 // row with its reason and touches no file. With a plan, the new name is added to it: a preview

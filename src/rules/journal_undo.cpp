@@ -17,11 +17,28 @@ using Fields = std::vector<std::string>;
 struct UndoContext {
   Workspace& ws;
   std::unordered_map<std::string, RowId> rowAt;  // rows by full path
+  // What this undo left of a file it put back: an earlier change of the same file was made to
+  // the file as it was then, which is the one this undo left.
+  std::unordered_map<std::string, FileStamp> putBack;
   RowId RowAt(const std::string& path) const {
     auto it = rowAt.find(path);
     return it == rowAt.end() ? 0 : it->second;
   }
 };
+
+// True when the file under `path` is the one the change left: the same file for a change in
+// place, the same content as well for a rewrite. A change a kill cut off, or one from a journal
+// that is not what a run wrote, proves nothing and is left alone.
+bool IsWhatTheRunLeft(const UndoContext& c, const std::string& path, const JournalChange& change,
+                      bool rewrite) {
+  if (!change.left) return false;
+  const FileStamp now = StampOf(path);
+  if (!now.id.known()) return false;
+  auto same = [&](const FileStamp& s) { return rewrite ? now == s : now.id == s.id; };
+  if (same(*change.left)) return true;
+  auto it = c.putBack.find(path);
+  return it != c.putBack.end() && same(it->second);
+}
 
 bool UndoAttributes(UndoContext& c, const Fields& f) {
   return PutBackAttributes(c.ws, c.RowAt(f[0]), f[0], std::atoi(f[1].c_str()));
@@ -50,8 +67,6 @@ bool UndoInsert(UndoContext&, const Fields& f) {
   if (!BytesOfHex(f[2], inserted) || !ReadWholeFile(f[0], content)) return false;
   const std::size_t at = std::strtoull(f[1].c_str(), nullptr, 10);
   const std::size_t newSize = std::strtoull(f[3].c_str(), nullptr, 10);
-  // Cut off before it was made: nothing to take out.
-  if (content.size() + inserted.size() == newSize) return true;
   // Only the text the run put there is taken out; a file changed since is left alone.
   if (content.size() != newSize || at > content.size() ||
       content.compare(at, inserted.size(), inserted) != 0)
@@ -71,10 +86,12 @@ bool UndoClear(UndoContext& c, const Fields& f) {
 bool UndoMove(UndoContext& c, const Fields& f) {
   const std::string& from = f[0];
   const std::string& to = f[1];
-  if (PathExists(from) && !PathExists(to)) return true;  // never made
+  // Back only into the folder it came from, never made anew for it.
+  if (!IsDirectory(FolderOfPath(from))) return false;
   if (!MovePath(to, from)) return false;
   if (RowId row = c.RowAt(to)) {
     FollowMovedRow(c.ws, row, to, WithTrailingSeparator(FolderOfPath(from)));
+    c.ws.list.SetIdentityOfRow(row, IdentityOf(from));
     c.rowAt.emplace(from, row);
   }
   return true;
@@ -82,7 +99,6 @@ bool UndoMove(UndoContext& c, const Fields& f) {
 
 bool UndoLink(UndoContext&, const Fields& f) {
   PathInfo info = ExaminePath(f[0]);
-  if (!info.exists && !info.isLink) return true;
   // Only the link the run made goes, never a file made there since.
   return info.isLink && ReadLinkTarget(f[0]) == f[1] && DeletePath(f[0]);
 }
@@ -90,14 +106,19 @@ bool UndoLink(UndoContext&, const Fields& f) {
 struct KindUndo {
   const char* kind;
   std::size_t fields;
+  bool rewrite;  // the change rewrites the file: its content must be as the run left it
   bool (*undo)(UndoContext&, const Fields&);
 };
 
 constexpr KindUndo kKinds[] = {
-    {change_kind::kAttributes, 2, UndoAttributes}, {change_kind::kTimes, 2, UndoTimes},
-    {change_kind::kId3v1, 3, UndoId3v1},           {change_kind::kId3v2, 2, UndoId3v2},
-    {change_kind::kInsert, 4, UndoInsert},         {change_kind::kClear, 2, UndoClear},
-    {change_kind::kMove, 2, UndoMove},             {change_kind::kLink, 2, UndoLink},
+    {change_kind::kAttributes, 2, false, UndoAttributes},
+    {change_kind::kTimes, 2, false, UndoTimes},
+    {change_kind::kId3v1, 3, true, UndoId3v1},
+    {change_kind::kId3v2, 2, true, UndoId3v2},
+    {change_kind::kInsert, 4, true, UndoInsert},
+    {change_kind::kClear, 2, true, UndoClear},
+    {change_kind::kMove, 2, false, UndoMove},
+    {change_kind::kLink, 2, false, UndoLink},
 };
 
 }  // namespace
@@ -126,8 +147,14 @@ void UndoJournalChanges(Workspace& ws, const std::vector<JournalChange>& changes
     c.rowAt.emplace(ws.list.FullPath(i), ws.list.IdOfRow(i));
   for (const JournalChange& change : changes) {
     bool ok = false;
-    for (const KindUndo& k : kKinds)
-      if (change.kind == k.kind && change.fields.size() == k.fields) ok = k.undo(c, change.fields);
+    for (const KindUndo& k : kKinds) {
+      if (change.kind != k.kind || change.fields.size() != k.fields) continue;
+      // A move left its file under the new path; every other change under the first field.
+      const std::string& left = change.kind == change_kind::kMove ? change.fields[1] : change.fields[0];
+      ok = IsWhatTheRunLeft(c, left, change, k.rewrite) && k.undo(c, change.fields);
+      if (ok && change.kind != change_kind::kMove && change.kind != change_kind::kLink)
+        c.putBack[left] = StampOf(left);
+    }
     if (!ok) {
       std::string name = change.fields.empty() ? change.kind : FileNameOfPath(change.fields[0]);
       ws.task.AddFailure("【" + name + "】");

@@ -28,7 +28,12 @@ int PathOperation(RowContext& row) {
   std::string target = TargetFolderFor(ws.panel.Get("编辑框目录路径"), row.path);
   if (!IsAbsolutePath(target)) {
     row.SetCell(kColPreview, "无效的目录格式，无法预览或更名");
-    return 1;
+    if (row.mode == RunMode::Preview) return 1;
+    // A run that moved nothing must not end as if it had: the row failed.
+    row.counters.AddProcessed();
+    row.counters.AddFailure("【" + row.name + "】的目标目录【" + target +
+                            "】无效（须为以“/”开头的完整路径）");
+    return 0;
   }
   row.counters.AddProcessed();
   if (row.mode == RunMode::Preview) {
@@ -54,7 +59,7 @@ int PathOperation(RowContext& row) {
       return 1;
     case kPathLink: {
       std::string link = ShortcutPathFor(target + MainNameOfPath(row.name));
-      ws.changes.Before(change_kind::kLink, {link, row.path});
+      if (!ws.changes.Before(change_kind::kLink, {link, row.path})) return 0;
       bool ok = CreateShortcut(link, row.path);
       ws.changes.After(ok);
       if (!ok) {
@@ -64,7 +69,8 @@ int PathOperation(RowContext& row) {
       return 1;
     }
     default:
-      if (!intoItself) ws.changes.Before(change_kind::kMove, {row.path, target + row.name});
+      if (!intoItself && !ws.changes.Before(change_kind::kMove, {row.path, target + row.name}))
+        return 0;
       bool ok = !intoItself && MovePath(row.path, target + row.name);
       if (!intoItself) ws.changes.After(ok);
       if (!ok) {
@@ -72,6 +78,8 @@ int PathOperation(RowContext& row) {
         return 0;
       }
       FollowMovedRow(ws, row.id, row.path, target);
+      // A move across disks leaves a copy: the row stands for that file now.
+      ws.list.SetIdentityOfRow(row.id, IdentityOf(target + row.name));
       return 1;
   }
 }

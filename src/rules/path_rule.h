@@ -16,7 +16,8 @@ enum PathOperationKind : int { kPathMove = 0, kPathCopy = 1, kPathLink = 2 };
 std::string TargetFolderFor(const std::string& folderTemplate, const std::string& path);
 
 // Reads the template and the operation from the panel. A target that is not an absolute path
-// is refused in the preview column and not counted. 1, or 0 when the file operation failed.
+// is refused in the preview column; a preview does not count it, an execute counts it as a
+// failed row. 1, or 0 when the row failed.
 int PathOperation(RowContext& row);
 
 std::unique_ptr<TabRule> MakePathRule(Workspace& ws, RunMode mode);

@@ -9,9 +9,8 @@ bool JournalId3v1Write(ChangeJournal& journal, const std::string& path) {
   if (!journal.enabled()) return true;
   Id3v1Block block = CaptureId3v1Block(path);
   // A file that cannot be read is not written either.
-  if (block.valid)
-    journal.Before(change_kind::kId3v1, {path, std::to_string(block.size), HexOf(block.tail)});
-  return true;
+  return !block.valid ||
+         journal.Before(change_kind::kId3v1, {path, std::to_string(block.size), HexOf(block.tail)});
 }
 
 bool JournalId3v2Write(ChangeJournal& journal, const std::string& path) {
@@ -20,8 +19,7 @@ bool JournalId3v2Write(ChangeJournal& journal, const std::string& path) {
   if (!old.valid) return true;
   std::string kept = old.bytes.empty() ? "-" : journal.Keep(old.bytes);
   if (kept.empty()) return false;
-  journal.Before(change_kind::kId3v2, {path, kept});
-  return true;
+  return journal.Before(change_kind::kId3v2, {path, kept});
 }
 
 }  // namespace velnor

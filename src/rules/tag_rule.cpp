@@ -3,6 +3,7 @@
 #include "metavars/meta_variables.h"
 #include "platform/fs.h"
 #include "platform/text.h"
+#include "rules/engine.h"
 #include "rules/tag_journal.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2.h"
@@ -59,7 +60,7 @@ std::string BuildName(std::string_view expression, bool useId3v1, Id3v1Tag& v1, 
     int field = TokenAt(expression, i, length);
     int v1Index = useId3v1 ? Id3v1IndexOfField(field) : 0;
     if (field && (!useId3v1 || v1Index)) {
-      name += useId3v1 ? V1(v1, v1Index) : V2(v2, field);
+      name += NameComponentOf(useId3v1 ? V1(v1, v1Index) : V2(v2, field));
       i += length;
     } else {
       // Whole characters, so a "#" is never taken from inside a multi-byte one.
@@ -93,7 +94,8 @@ class TagRule : public TabRule {
       if (operation == kTagWrite) ExpandWrittenFields(useId3v1, r, row.path);
     }
 
-    if (operation == kTagRead) return RuleOutcome::NewName(r.name);
+    if (operation == kTagRead)
+      return r.unreadable ? UnreadableFileOutcome(row) : RuleOutcome::NewName(r.name);
     if (row.mode == RunMode::Preview) {
       if (operation == kTagCopy)
         return RuleOutcome::NewName("ＩＤ３Ｖ１" + TagSummaryText(&r.id3v1, nullptr, ",") +
@@ -164,6 +166,8 @@ class TagRule : public TabRule {
       }
     }
     if (!ok) row.counters.AddFailure(row.name);
+    // A rewritten tag puts a new file in the old one's place: the row stands for that one now.
+    if (ok) row.ws.list.SetIdentityOfRow(id, IdentityOf(row.path));
     return ok ? 1 : 0;
   }
 
@@ -196,7 +200,11 @@ TagRuleResult ApplyTagRule(std::string_view path, int operation, bool useId3v1,
                                      : ReadId3Tags(path, r.id3v1, r.id3v2);
   const bool hasV1 = found.v1, hasV2 = found.v2;
   if (asRead) *asRead = {r.id3v1, r.id3v2};
-  if (!hasV1 && !hasV2) return TagRuleResult{};
+  if (!hasV1 && !hasV2) {
+    TagRuleResult none;
+    none.unreadable = found.unreadable;
+    return none;
+  }
   r.found = true;
   Id3v1Tag& v1 = r.id3v1;
   Id3v2Tag& v2 = r.id3v2;

@@ -27,6 +27,7 @@ struct TagRuleResult {
   Id3v2Tag id3v2;
   std::string name;    // read: the built name ("" when none)
   bool found = false;  // the file has an ID3v1 or an ID3v2 tag
+  bool unreadable = false;  // the file could not be opened for reading
 };
 
 // Both tags exactly as the file held them before any change, for undo.

@@ -102,7 +102,8 @@ int TimeOperation(RowContext& row, const TimeBlocks& blocks) {
   row.counters.AddProcessed();
   std::string why;
   bool accessAndWriteSet = false;
-  row.ws.changes.Before(change_kind::kTimes, {row.path, TimesField(old)});
+  // A change the journal could not take is not made; the run stops there.
+  if (!row.ws.changes.Before(change_kind::kTimes, {row.path, TimesField(old)})) return 0;
   bool ok = WriteFileTimes(row.path, wanted, &why, &accessAndWriteSet);
   // Access and write times that did change can be put back even when the row failed on its
   // creation time.

@@ -62,12 +62,15 @@ void UndoRecord(Workspace& ws, RenameRecordData data) {
     RenamePlan plan;
     plan.reserve(data.names.size());
     for (const NameChange& e : data.names)
-      if (FindRow(ws, e.row, r)) plan.push_back({e.row, r.row.cells[kColFolder], r.name, e.oldName});
-    std::vector<RenameResult> results = RenameRowsInOrder(ws, plan, JournalKind::Undo);
+      if (FindRow(ws, e.row, r)) plan.push_back({e.row, r.row.cells[kColFolder], r.name, e.oldName, r.row.identity});
+    std::string journalError;
+    std::vector<RenameResult> results =
+        RenameRowsInOrder(ws, plan, JournalKind::Undo, &journalError);
     for (std::size_t i = 0; i < plan.size(); ++i)
-      if (results[i] != RenameResult::Done)
+      if (results[i] == RenameResult::Failed)
         task.AddFailure("【" + plan[i].oldName + "】恢复到【" +
                         plan[i].newName + "】");
+    if (!journalError.empty()) task.AddFailure(JournalFailureLine(journalError, 0));
   } else if (!data.attributes.empty()) {
     for (const AttributeChange& e : data.attributes)
       if (FindRow(ws, e.row, r) && !PutBackAttributes(ws, e.row, r.path, e.oldBits))
@@ -83,38 +86,59 @@ void UndoRecord(Workspace& ws, RenameRecordData data) {
   }
 }
 
-// Puts back the run kept in the settings folder's journal, by paths: the rows of that run may be
-// long gone. Rows that show one of its files follow it.
-void UndoJournal(Workspace& ws, const std::vector<PathRename>& plan) {
+// Puts back the run kept in the settings folder's journal: its steps taken back one by one in
+// exactly the reverse order, each only where the file it moved still stands (the rows of that
+// run may be long gone). Rows that show one of its files follow it. False when the undo's own
+// journal could not be written (nothing was changed then).
+bool UndoJournal(Workspace& ws, const std::vector<PathRename>& plan) {
   std::unordered_map<std::string, RowId> rowAt;
-  for (int i = 0, n = ws.list.RowCount(); i < n; ++i) rowAt.emplace(ws.list.FullPath(i), ws.list.IdOfRow(i));
-  const SplitPaths renames(plan);
-  FolderRenameTarget target;
-  target.folderOf = [&](std::size_t i) { return renames[i].folder; };
-  target.rename = [&](std::size_t, std::string_view folder, std::string_view fromName,
-                      std::string_view toName, std::string* why) {
-    const std::string from = std::string(folder) + std::string(fromName);
-    const std::string to = std::string(folder) + std::string(toName);
-    auto it = rowAt.find(from);
-    FileRow row;
-    int index;
-    if (it != rowAt.end() && ws.list.FindRow(it->second, row, index) &&
-        row.cells[kColFolder] + row.cells[kColName] == from) {
-      if (!RenameRowFile(ws, row, toName, why)) return false;
-      rowAt.emplace(to, it->second);
-      return true;
+  bool stale = true;  // the map is built at the first look, and again after a folder moved
+  auto rowOf = [&](const std::string& path) -> RowId {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (stale) {
+        rowAt.clear();
+        for (int i = 0, n = ws.list.RowCount(); i < n; ++i)
+          rowAt.emplace(ws.list.FullPath(i), ws.list.IdOfRow(i));
+        stale = false;
+      }
+      auto it = rowAt.find(path);
+      FileRow row;
+      if (it != rowAt.end() &&
+          ws.list.FindRowCells(it->second, 1u << kColName | 1u << kColFolder, row) &&
+          row.cells[kColFolder] + row.cells[kColName] == path)
+        return it->second;
+      stale = true;
     }
-    return RenamePath(from, to, why);
+    return 0;
+  };
+  auto rename = [&](const PathRename& r, std::string* why) {
+    if (!RenameIdentified(r.from, r.to, r.identity, why)) return false;
+    if (RowId row = rowOf(r.from)) {
+      ws.list.SetCellOfRow(row, kColName, FileNameOfPath(r.to));
+      rowAt.erase(r.from);
+      rowAt.emplace(r.to, row);
+    }
+    const std::string below = r.from + kPathSeparator;
+    if (ws.list.MayHaveRowsBelow(below) && IsDirectory(r.to) &&
+        ws.list.RebaseFolder(below, r.to + kPathSeparator) > 0)
+      stale = true;
+    return true;
   };
   RunJournal journal;
-  bool journalled = journal.Begin(ws.configFolder, JournalKind::Undo, renames);
-  std::vector<RenameResult> results =
-      ApplyOrderedRenames(renames, target, journalled ? &journal : nullptr);
-  if (journalled) journal.End();
+  const bool journalled = journal.Begin(ws.configFolder, JournalKind::Replay, plan);
+  if (!journalled && !ws.configFolder.empty()) {
+    ws.task.AddFailure(JournalFailureLine(journal.error(), 0));
+    return false;
+  }
+  std::vector<RenameResult> results = ReplayRenames(journalled ? &journal : nullptr, plan, 0, rename);
+  std::string journalError = journal.failed() ? journal.error() : std::string();
+  if (journalled && !journal.End() && journalError.empty()) journalError = journal.error();
   for (std::size_t i = 0; i < plan.size(); ++i)
-    if (results[i] != RenameResult::Done)
+    if (results[i] == RenameResult::Failed)
       ws.task.AddFailure("【" + FileNameOfPath(plan[i].from) + "】恢复到【" +
                          FileNameOfPath(plan[i].to) + "】");
+  if (!journalError.empty()) ws.task.AddFailure(JournalFailureLine(journalError, 0));
+  return true;
 }
 
 }  // namespace
@@ -125,36 +149,43 @@ int Undo(Workspace& ws) {
     ws.task.IsBusy(ws.notices);
     return 0;
   }
+  // Nor may another instance's run with the same settings folder.
+  JournalLock lock;
+  if (!lock.Acquire(ws.configFolder)) {
+    ws.task.End();
+    ws.notices.TrayBalloon("当前有任务", kJournalBusyText, BalloonIcon::Warning);
+    return 1;
+  }
   ws.task.ResetCounters();
   // After a restart the record is empty and the journal is what the last run left.
   if (JournalUnfinished(ws.configFolder)) RecoverUnfinishedRun(ws);
-  // The record of this session comes first; else the journal, which also holds what the record
-  // does not (appended text, the path tab's moves and links).
-  std::vector<PathRename> kept;
+  // The journal comes first: it holds every step as it was made, and what the record does not
+  // (appended text, the path tab's moves and links). The record serves without a settings
+  // folder.
+  std::vector<PathRename> kept = JournalUndoPlan(ws.configFolder);
   std::vector<JournalChange> keptChanges;
-  if (ws.record.IsRenameRecordEmpty()) {
-    kept = JournalUndoPlan(ws.configFolder);
-    if (kept.empty()) keptChanges = JournalUndoChanges(ws.configFolder);
-  }
+  if (kept.empty()) keptChanges = JournalUndoChanges(ws.configFolder);
   if (ws.record.IsRenameRecordEmpty() && kept.empty() && keptChanges.empty()) {
     ws.task.End();
     ws.notices.TrayBalloon("不能撤销", "当前不能撤销，因为尚未有更名记录或更名记录已被删除！",
                            BalloonIcon::Warning);
     return 0;
   }
+  bool undone = true;
   if (!kept.empty()) {
-    UndoJournal(ws, kept);
+    undone = UndoJournal(ws, kept);
   } else if (!keptChanges.empty()) {
     UndoJournalChanges(ws, keptChanges);
   } else {
     UndoRecord(ws, ws.record.Snapshot());
   }
   // Undone once: what is left of the record (other kinds) and the journal can no longer be.
-  DiscardJournal(ws.configFolder);
+  // An undo that could not begin leaves both for another try.
+  if (undone) DiscardJournal(ws.configFolder);
 
   int failures = ws.task.failures();
   std::string failureText = ws.task.failureText();
-  ws.record.ClearRenameRecord();
+  if (undone) ws.record.ClearRenameRecord();
   ws.task.ResetCounters();
   ws.Finished(FinishedTask::Undo);
   ws.task.End();

@@ -39,6 +39,17 @@ TEST(Cli, PlaceholderTabPreviewsEmptyForEveryRow) {
       << r.err;
 }
 
+// A folder template that names no absolute folder moves nothing, and the run says so.
+TEST(Cli, PathTabWithAnInvalidFolderFailsTheRun) {
+  TempDir dir;
+  dir.File("a.txt", "a");
+  auto r = RunCli({"--set", U8(u8"编辑框目录路径=~/sorted"), "--read", Disk(dir.path()), "--tab",
+                   "13", "--execute"});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find(U8(u8"【a.txt】的目标目录【~/sorted/】无效")), std::string::npos) << r.err;
+  EXPECT_EQ(test::ReadFile(dir.path() + "/a.txt"), "a");
+}
+
 TEST(Cli, FilterTabIsNoRule) {
   TempDir dir;
   dir.File("a.txt");

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -76,34 +77,44 @@ struct KillCase {
   std::vector<std::string> args;               // rule and input, without --config
 };
 
-off_t FileSize(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? st.st_size : -1;
+// Lines of the journal written after `from`: space reserved ahead of the steps reads as zero
+// bytes. A step takes two (its start and its end).
+std::size_t LinesWrittenAfter(const std::string& path, std::size_t from) {
+  std::string text;
+  if (!ReadWholeFile(path, text) || text.size() < from) return 0;
+  const std::size_t end = std::min(text.find('\0', from), text.size());
+  return static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(from),
+                                             text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
 }
 
-// Starts the run and kills it once the journal shows about `fraction` of its steps.
-void RunAndKill(const std::vector<std::string>& args, const std::string& journal,
+// Starts the run and kills it once the journal shows about `fraction` of its steps. True when
+// the kill cut the run off (a fast run may end before it).
+bool RunAndKill(const std::vector<std::string>& args, const std::string& journal,
                 std::size_t steps, double fraction) {
   ::unlink(journal.c_str());
   int pid = test::StartCli(args);
-  ASSERT_GT(pid, 0);
+  EXPECT_GT(pid, 0);
+  if (pid <= 0) return false;
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  off_t planned = -1;
+  std::size_t planned = 0;
   while (std::chrono::steady_clock::now() < until) {
     int status;
-    if (::waitpid(pid, &status, WNOHANG) == pid) return;  // finished before the kill
-    if (planned < 0) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return false;  // finished before the kill
+    if (planned == 0) {
       std::string text;
-      if (ReadWholeFile(journal, text) && text.find("\nB\n") != std::string::npos)
-        planned = static_cast<off_t>(text.find("\nB\n") + 3);
-    } else if (FileSize(journal) >=
-               planned + static_cast<off_t>(fraction * static_cast<double>(steps) * 70)) {
+      if (ReadWholeFile(journal, text) && text.find("\nB\t") != std::string::npos)
+        planned = text.find("\nB\t") + 12;
+    } else if (static_cast<double>(LinesWrittenAfter(journal, planned)) >=
+               fraction * static_cast<double>(steps) * 2) {
       break;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
+  std::string text;
+  ReadWholeFile(journal, text);
+  return text.substr(0, text.find('\0')).find("\nE\t") == std::string::npos;
 }
 
 void ExpectEveryFileOnce(const TempDir& dir, const KillCase& c, bool undone) {
@@ -131,15 +142,62 @@ void KillRestartUndo(const KillCase& c, const TempDir& dir, std::mt19937& random
   for (int k = 0; k < kills; ++k) {
     double fraction = at(random);
     SCOPED_TRACE("killed at about " + std::to_string(fraction));
-    RunAndKill(args, journal, c.newName.size(), fraction);
+    const bool cutOff = RunAndKill(args, journal, c.newName.size(), fraction);
     auto start = RunCli({"--config", config.path()});
     EXPECT_EQ(start.status, 0) << start.err;
-    EXPECT_NE(start.err.find(U8(u8"balloon\t上次更名未完成\t")), std::string::npos) << start.err;
+    EXPECT_EQ(start.err.find(U8(u8"balloon\t上次更名未完成\t")) != std::string::npos, cutOff)
+        << start.err;
     ExpectEveryFileOnce(dir, c, false);
     auto undo = RunCli({"--config", config.path(), "--undo"});
     EXPECT_EQ(undo.status, 0) << undo.err;
     ExpectEveryFileOnce(dir, c, true);
   }
+}
+
+// Files of a folder under the name they hold.
+std::size_t FilesBack(const TempDir& dir) {
+  std::vector<DirEntry> entries;
+  ListDirectory(dir.path(), entries);
+  std::size_t back = 0;
+  for (const DirEntry& e : entries) back += ReadFile(dir.path() + "/" + e.name) == e.name ? 1 : 0;
+  return back;
+}
+
+// An undo killed midway is journalled like a run: the next start carries it on to its end.
+TEST(RunJournalCli, AnUndoKilledMidwayIsFinishedAtTheNextStart) {
+  TempDir dir, config;
+  std::vector<std::string> args = {"--config", config.path(), "--set",
+                                   U8(u8"单选框新前缀递增=真"), "--set", U8(u8"编辑框新前缀="),
+                                   "--set", U8(u8"编辑框附加的文本="), "--set",
+                                   U8(u8"编辑框数字位数=0"), "--set", U8(u8"编辑框数字起始值=2")};
+  const int n = 3000;
+  for (int i = 1; i <= n; ++i) args.push_back(Plain(dir, std::to_string(i) + ".t"));
+  args.insert(args.end(), {"--tab", "1", "--execute"});
+  ASSERT_EQ(RunCli(args).status, 0);
+  ASSERT_EQ(FilesBack(dir), 0u);
+
+  int pid = test::StartCli({"--config", config.path(), "--undo"});
+  ASSERT_GT(pid, 0);
+  bool killed = false;
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       std::chrono::steady_clock::now() < until;) {
+    int status;
+    if (::waitpid(pid, &status, WNOHANG) == pid) break;  // finished before the kill
+    if (FilesBack(dir) >= n / 4) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      killed = true;
+      break;
+    }
+  }
+  // A kill after the last rename leaves nothing to carry on.
+  if (killed && FilesBack(dir) < static_cast<std::size_t>(n)) {
+    auto start = RunCli({"--config", config.path()});
+    EXPECT_NE(start.err.find(U8(u8"balloon\t上次撤销未完成\t")), std::string::npos) << start.err;
+  }
+  EXPECT_EQ(FilesBack(dir), static_cast<std::size_t>(n));
+  auto again = RunCli({"--config", config.path(), "--undo"});
+  EXPECT_NE(again.err.find(U8(u8"balloon\t不能撤销\t")), std::string::npos) << again.err;
 }
 
 TEST(RunJournalCli, KilledRunsAreFinishedAtTheNextStartAndUndoBringsAllBack) {

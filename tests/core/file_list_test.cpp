@@ -145,6 +145,8 @@ TEST(FileList, CellsReadBackAsWrittenWhateverTheirLength) {
   list.SetCell(2, kColSize, "");
   list.SetCell(0, kColType, "文件夹");
   list.SetCell(0, kColFolder, "/new/");
+  // The first text of a row that held none (its other cells have no storage behind them).
+  list.SetCell(0, kColPreview, "预");
   // A text as long as the one it replaces, between other cells.
   list.SetCell(3, kColPreview, "结果");
   list.SetCell(4, kColSize, "Z");
@@ -156,8 +158,8 @@ TEST(FileList, CellsReadBackAsWrittenWhateverTheirLength) {
             (std::array<std::string, kColumnCount>{"", longName, "", "", "", "", "", "", "/d/"}));
   EXPECT_EQ(list.Row(2).cells, (std::array<std::string, kColumnCount>{longName, edge, "", "",
                                                                       "只读", "", "", "", "/d/"}));
-  EXPECT_EQ(list.Row(0).cells,
-            (std::array<std::string, kColumnCount>{"", "", "", "文件夹", "", "", "", "", "/new/"}));
+  EXPECT_EQ(list.Row(0).cells, (std::array<std::string, kColumnCount>{"", "预", "", "文件夹", "",
+                                                                      "", "", "", "/new/"}));
   EXPECT_EQ(list.FullPath(0), "/new/");
   EXPECT_EQ(list.Cell(3, kColType), "文本文档");
 }

@@ -148,15 +148,17 @@ TEST(RunJournal, RecoveryFinishesACycleCutOffMidwayAndTheRunCanBeUndone) {
   TempDir dir, config;
   const std::string a = dir.path() + "/a", b = dir.path() + "/b", c = dir.path() + "/c";
   const std::string parked = dir.path() + "/" + kSwapNamePrefix + "1-0";
-  dir.File(std::string(kSwapNamePrefix) + "1-0", "a");
-  dir.File("a", "c");
+  dir.File("a", "a");
   dir.File("b", "b");
+  dir.File("c", "c");
   {
     RunJournal j;
-    ASSERT_TRUE(j.Begin(config.path(), JournalKind::Run, {{a, b}, {b, c}, {c, a}}));
-    j.StepStart(0, a, parked, true);
+    ASSERT_TRUE(j.Begin(config.path(), JournalKind::Run, {{a, b, {}}, {b, c, {}}, {c, a, {}}}));
+    ASSERT_TRUE(j.StepStart(0, a, parked, true));
+    ASSERT_TRUE(RenamePath(a, parked));
     j.StepEnd(true);
-    j.StepStart(2, c, a, false);
+    ASSERT_TRUE(j.StepStart(2, c, a, false));
+    ASSERT_TRUE(RenamePath(c, a));
     // killed before the step's end was written: the disk shows it happened
   }
   EXPECT_TRUE(JournalUnfinished(config.path()));
@@ -167,9 +169,10 @@ TEST(RunJournal, RecoveryFinishesACycleCutOffMidwayAndTheRunCanBeUndone) {
   EXPECT_EQ(Contents(dir), (std::map<std::string, std::string>{{"a", "c"}, {"b", "a"}, {"c", "b"}}));
   EXPECT_EQ(RecoverJournal(config.path()), -1);
 
+  // Every step taken back in reverse, the temporary name's two among them.
   std::vector<PathRename> undo = JournalUndoPlan(config.path());
-  ASSERT_EQ(undo.size(), 3u);
-  ApplyOrderedRenames(undo, PathTarget(undo), nullptr);
+  ASSERT_EQ(undo.size(), 4u);
+  ReplayRenames(nullptr, undo, 0, nullptr);
   EXPECT_EQ(Contents(dir), (std::map<std::string, std::string>{{"a", "a"}, {"b", "b"}, {"c", "c"}}));
   DiscardJournal(config.path());
   EXPECT_TRUE(JournalUndoPlan(config.path()).empty());
@@ -180,7 +183,7 @@ TEST(RunJournal, PathsWithTabsAndLineBreaksComeBackIntact) {
   const std::string odd = "/x/a\tb\\n\nc\r";
   {
     RunJournal j;
-    ASSERT_TRUE(j.Begin(config.path(), JournalKind::Run, {{odd, odd + "2"}}));
+    ASSERT_TRUE(j.Begin(config.path(), JournalKind::Run, {{odd, odd + "2", {}}}));
     j.StepStart(0, odd, odd + "2", false);
     j.StepEnd(true);
     j.End();

@@ -3,6 +3,7 @@
 #include "rules/journal_undo.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -162,7 +163,7 @@ TEST(JournalUndo, AChangeCutOffByAKillIsRecoveredAndUndone) {
   TempDir dir;
   TestWorkspace t;
   std::string path = dir.File("a.txt", "old");
-  std::string left = dir.File(".velnor-write-Ab12Cd", "half");
+  std::string left = dir.File(".velnor-write-" + std::to_string(getpid()) + "-Ab12Cd", "half");
   {
     // The run journals the clear and dies while the file is being rewritten.
     ChangeJournal journal;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "metavars/meta_variables.h"
+#include "platform/font.h"
 #include "platform/shell.h"
 #include "rules/engine.h"
 #include "support/test_support.h"
@@ -40,23 +41,30 @@ TEST(PathRule, PreviewShowsTheTargetFolder) {
   EXPECT_FALSE(PathExists(f.P("新")));
 }
 
-TEST(PathRule, RelativeTemplateIsRefusedAndNotCounted) {
+// A preview only shows the refusal; an execute that moved nothing fails the rows.
+TEST(PathRule, RelativeTemplateIsRefusedAndFailsOnExecute) {
   Fixture f;
   f.Add("a.txt");
   f.Add("b.txt");
   // An empty template is no folder either: it must not become the root.
-  for (const char* folderTemplate : {"backup", ""}) {
-    for (RunMode mode : {RunMode::Preview, RunMode::Execute}) {
-      f.Set(folderTemplate, kPathMove);
-      RunRules(f.t.ws, mode);
-      for (int r = 0; r < 2; ++r)
-        EXPECT_EQ(f.t.ws.list.Cell(r, kColPreview), "无效的目录格式，无法预览或更名");
-      EXPECT_EQ(f.t.ws.task.processed(), 0);
-      EXPECT_EQ(f.t.ws.task.failures(), 0);
-    }
+  for (const std::string folderTemplate : {"backup", "", "~/backup"}) {
+    f.Set(folderTemplate, kPathMove);
+    RunRules(f.t.ws, RunMode::Preview);
+    for (int r = 0; r < 2; ++r)
+      EXPECT_EQ(f.t.ws.list.Cell(r, kColPreview), "无效的目录格式，无法预览或更名");
+    EXPECT_EQ(f.t.ws.task.processed(), 0);
+    EXPECT_EQ(f.t.ws.task.failures(), 0);
+
+    RunRules(f.t.ws, RunMode::Execute);
+    const std::string target = folderTemplate.empty() ? "" : folderTemplate + "/";
+    EXPECT_EQ(f.t.ws.task.failures(), 2) << folderTemplate;
+    EXPECT_EQ(f.t.ws.task.failureText(),
+              "【a.txt】的目标目录【" + target + "】无效（须为以“/”开头的完整路径）\r\n"
+              "【b.txt】的目标目录【" + target + "】无效（须为以“/”开头的完整路径）");
   }
   EXPECT_EQ(ReadFile(f.P("a.txt")), "a.txt");
   EXPECT_FALSE(PathExists(f.P("backup")));
+  EXPECT_FALSE(PathExists(f.P("~")));
 }
 
 TEST(PathRule, MoveCreatesNestedFoldersAndFollowsTheFile) {
@@ -128,6 +136,30 @@ TEST(PathRule, TemplateSortsByExtension) {
   EXPECT_EQ(f.t.ws.list.Cell(0, kColPreview), f.P("sorted/mp3/"));
   RunRules(f.t.ws, RunMode::Execute);
   EXPECT_EQ(ReadFile(f.P("sorted/mp3/song.mp3")), "song.mp3");
+}
+
+// A font's name is read from inside the file: whatever it says, it names one folder.
+TEST(PathRule, FontNameCannotLeadOutOfTheFolder) {
+  const std::string latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!PathExists(latin)) GTEST_SKIP() << "no DejaVu Sans font here";
+  std::string font = ReadFile(latin);
+  // The family name "DejaVu Sans" rewritten in place as "../../xx/ev" (as long, in UTF-16).
+  const std::string plain("\0D\0e\0j\0a\0V\0u\0 \0S\0a\0n\0s", 22);
+  const std::string evil("\0.\0.\0/\0.\0.\0/\0x\0x\0/\0e\0v", 22);
+  for (auto pos = font.find(plain); pos != std::string::npos; pos = font.find(plain, pos))
+    font.replace(pos, plain.size(), evil);
+  Fixture f;
+  const std::string path = f.dir.File("a/b/evil.ttf", font);
+  ASSERT_EQ(FontFaceName(path), "../../xx/ev");
+  int row = f.t.ws.list.AddFileRow(path, f.t.ws.panel.Columns());
+  f.t.ws.list.SetTicked(row, true);
+  f.Set("[父目录]/[字体名称]", kPathMove);
+  RunRules(f.t.ws, RunMode::Preview);
+  EXPECT_EQ(f.t.ws.list.Cell(row, kColPreview), f.P("a/b/..／..／xx／ev/"));
+  RunRules(f.t.ws, RunMode::Execute);
+  EXPECT_EQ(f.t.ws.task.failures(), 0) << f.t.ws.task.failureText();
+  EXPECT_TRUE(PathExists(f.P("a/b/..／..／xx／ev/evil.ttf")));
+  EXPECT_FALSE(PathExists(f.P("a/xx")));
 }
 
 // The initial template puts a folder row into a folder inside itself.
