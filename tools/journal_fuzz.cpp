@@ -8,8 +8,8 @@
 // still be there exactly once, none under a temporary name, and after undo each under its own
 // name again.
 //
-// Built with clang and -DVELNOR_BUILD_FUZZ=ON it is a libFuzzer target; built otherwise it runs
-// random inputs for the seconds given as its argument (default 60).
+// Built with -DVELNOR_BUILD_FUZZ=ON it runs random inputs for the seconds given as its argument
+// (default 60); the entry point is libFuzzer's, for a compiler that can build the sources with it.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,8 +36,13 @@ namespace {
 using namespace velnor;
 
 
+// The input being tried, told with a finding so it can be tried again (journal_fuzz --hex HEX).
+std::string g_input;
+
 [[noreturn]] void Finding(const char* what) {
-  std::fprintf(stderr, "journal fuzz finding: %s\n", what);
+  std::fprintf(stderr, "journal fuzz finding: %s\ninput:", what);
+  for (unsigned char c : g_input) std::fprintf(stderr, "%02x", c);
+  std::fprintf(stderr, "\n");
   std::abort();
 }
 
@@ -133,7 +138,10 @@ void RunRecipe(const std::uint8_t* data, std::size_t size) {
     if (name.rfind(kSwapNamePrefix, 0) == 0) Finding("a file left under a temporary name");
   Undo(ws);
   for (const auto& [name, held] : Contents(dir))
-    if (name != held) Finding("undo left a file under another name");
+    if (name != held) {
+      std::fprintf(stderr, "files in %s, journal in %s\n", dir.c_str(), config.c_str());
+      Finding("undo left a file under another name");
+    }
   RemoveAll(dir);
   RemoveAll(config);
 }
@@ -141,6 +149,7 @@ void RunRecipe(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  g_input.assign(reinterpret_cast<const char*>(data), size);
   CheckParse(data, size);
   RunRecipe(data, size);
   return 0;
@@ -149,6 +158,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 #ifndef VELNOR_LIBFUZZER
 // Random inputs for a while: journal-shaped text (a real journal's lines mutated) and raw bytes.
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--hex") {
+    std::vector<std::uint8_t> input;
+    for (std::size_t i = 0; i + 1 < std::strlen(argv[2]); i += 2)
+      input.push_back(static_cast<std::uint8_t>(std::stoi(std::string(argv[2] + i, 2), nullptr, 16)));
+    LLVMFuzzerTestOneInput(input.data(), input.size());
+    std::printf("journal fuzz: the input gives no finding\n");
+    return 0;
+  }
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
   std::mt19937 random(argc > 2 ? std::atoi(argv[2]) : std::random_device{}());
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);

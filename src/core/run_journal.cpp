@@ -50,7 +50,7 @@ std::string Line(std::string_view body) {
 // The lines that never change, checksum included.
 struct FixedLines {
   std::string done = Line("D"), failed = Line("F"), begun = Line("B"), end = Line("E"),
-              undone = Line("U");
+              undone = Line("U"), verified = Line("R");
 };
 const FixedLines& Fixed() {
   static const FixedLines lines;
@@ -574,6 +574,8 @@ void RunJournal::StepEnd(bool ok, const std::string& stamp) {
   }
 }
 
+void RunJournal::Verified() { pending_ += Fixed().verified; }
+
 bool RunJournal::End() {
   // A plan with no step: it replaces the last journal now.
   bool ok = Seal() && Write(pending_ + Fixed().end);
@@ -689,6 +691,9 @@ JournalState ParseJournal(std::string_view text) {
       }
       settle(f[0] == "D");
       state.openChange = -1;
+    } else if (f[0] == "R" && f.size() == 1) {
+      // Recovery asked the disk about every entry: the lines before no longer matter.
+      state.damaged = sawBad = false;
     } else if (f[0] == "E" && f.size() == 1) {
       state.complete = true;
     } else if (f[0] == "U" && f.size() == 1) {
@@ -705,6 +710,9 @@ JournalState ParseJournal(std::string_view text) {
   }
   if (step) unproven[step->entry] = *step;
   for (auto& [entry, open] : unproven) state.open.push_back(std::move(open));
+  // A journal with a line lost before its end may miss a step: it is not taken as complete
+  // until recovery has asked the disk where every entry is.
+  if (state.damaged) state.complete = false;
   // A change cut off is made or not; recovery says what it left.
   if (state.openChange >= 0) state.changes[state.openChange].done = true;
   return state;
@@ -752,6 +760,11 @@ bool JournalUnfinished(const std::string& configFolder) {
          !TailIs(tail, Fixed().undone, "\nU\n");
 }
 
+bool JournalUndoable(const std::string& configFolder) {
+  std::string tail = JournalTail(configFolder);
+  return TailIs(tail, Fixed().end, "\nE\n");
+}
+
 namespace {
 
 // Where an entry's file stands among the candidates, by its identity ("" when none holds it).
@@ -770,7 +783,10 @@ class Recovery {
   int Run(std::string* report, std::string* title) {
     if (!journal_.Continue(config_)) return Refuse(report, title);
     SettleOpenSteps();
-    if (state_.damaged) VerifyEveryEntry();
+    // Steps whose lines a power cut lost may still have reached the disk: every entry is looked
+    // for where the journal says it is, and followed where it is not.
+    VerifyEveryEntry();
+    if (state_.damaged) journal_.Verified();
     if (!SettleOpenChange()) return Refuse(report, title);
     std::unordered_map<std::string, std::size_t> entryAt;
     for (std::size_t i = 0; i < state_.location.size(); ++i) entryAt[state_.location[i]] = i;
@@ -830,8 +846,8 @@ class Recovery {
     }
   }
 
-  // After a torn line in the middle, no location the journal gives is trusted: each entry is
-  // looked for where the run could have left it.
+  // After a torn line, or lines lost at the end, no location the journal gives is trusted: each
+  // entry not found where the journal says is looked for where the run could have left it.
   void VerifyEveryEntry() {
     for (std::size_t i = 0; i < state_.plan.size(); ++i) {
       const PathRename& p = state_.plan[i];
@@ -957,9 +973,12 @@ class Recovery {
 }  // namespace
 
 int RecoverJournal(const std::string& configFolder, std::string* report, std::string* title) {
-  if (!JournalUnfinished(configFolder)) return -1;
+  const bool ended = !JournalUnfinished(configFolder);
+  if (ended && !JournalTail(configFolder).ends_with(Fixed().end)) return -1;
   JournalState state = ReadJournal(configFolder);
   if (!state.found) return -1;  // not a journal this program may act on
+  // An ended journal is recovered only when a line before its end was lost.
+  if (ended && !state.damaged) return -1;
   if (state.complete) {
     // Cut off before its first change: nothing to finish.
     RunJournal journal;

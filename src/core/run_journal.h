@@ -94,6 +94,8 @@ class RunJournal {
   bool StepStart(std::size_t entry, const std::string& from, const std::string& to, bool temp);
   // The step or change started last ended; a change that was made gives the stamp it left.
   void StepEnd(bool ok, const std::string& stamp = {});
+  // Recovery has asked the disk where every entry is: the steps journalled so far are settled.
+  void Verified();
   // Journals a change before it is made; StepEnd follows it. False: the change must not be made.
   bool ChangeStart(const std::string& kind, const std::vector<std::string>& fields);
   // Keeps bytes beside the journal, flushed to disk; the name to journal, empty on failure.
@@ -192,8 +194,9 @@ bool JournalUnfinished(const std::string& configFolder);
 // Finishes an unfinished journal: a step cut off is settled by asking the disk where the file
 // is; a file cut off under a temporary name goes on to its target, or back to its old name
 // when the target is taken; an undo cut off is carried on to its end; what an unfinished copy
-// or rewrite left is removed. The journal is then marked complete, so a run can be undone like
-// any run. Returns the number of files the interrupted run had changed, or -1 when there was
+// or rewrite left is removed. A journal that reached its end with a line lost before it has
+// every entry looked for on the disk. The journal is then marked complete, so a run can be
+// undone like any run. Returns the number of files the interrupted run had changed, or -1 when there was
 // nothing to recover; -2 when the journal could not be written (the report says why).
 int RecoverJournal(const std::string& configFolder, std::string* report = nullptr,
                    std::string* title = nullptr);
@@ -202,6 +205,9 @@ int RecoverJournal(const std::string& configFolder, std::string* report = nullpt
 std::vector<JournalChange> JournalUndoChanges(const std::string& configFolder);
 // Bytes kept beside the journal under a name KeepBytes gave; false when they are gone.
 bool ReadKeptBytes(const std::string& configFolder, const std::string& name, std::string& out);
+
+// True when the folder's journal is of a complete run not yet undone: undo would act on it.
+bool JournalUndoable(const std::string& configFolder);
 
 // Marks the journal undone (a later undo finds nothing); done when another run discards it.
 void DiscardJournal(const std::string& configFolder);

@@ -158,7 +158,7 @@ int Undo(Workspace& ws) {
   }
   ws.task.ResetCounters();
   // After a restart the record is empty and the journal is what the last run left.
-  if (JournalUnfinished(ws.configFolder)) RecoverUnfinishedRun(ws);
+  RecoverUnfinishedRun(ws, true);
   // The journal comes first: it holds every step as it was made, and what the record does not
   // (appended text, the path tab's moves and links). The record serves without a settings
   // folder.
@@ -187,6 +187,8 @@ int Undo(Workspace& ws) {
   std::string failureText = ws.task.failureText();
   if (undone) ws.record.ClearRenameRecord();
   ws.task.ResetCounters();
+  // The names a preview showed were for the files as they were before the undo.
+  ForgetStalePreview(ws, -1);
   ws.Finished(FinishedTask::Undo);
   ws.task.End();
   // A restore that failed is told, not silently dropped with the record.
