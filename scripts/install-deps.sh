@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-tools-dev libqt6svg6 qt6-image-formats-plugins
+  qt6-translations-l10n
   libqt6dbus6 shared-mime-info
   libicu-dev libfreetype-dev libpcre2-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -2,9 +2,11 @@
 #include <QStringList>
 
 #include "shell/main_window.h"
+#include "shell/qt_chinese.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  velnor::InstallQtChinese(app);
   velnor::MainWindow window;
   QStringList args = QApplication::arguments();
   args.removeFirst();

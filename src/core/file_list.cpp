@@ -288,6 +288,11 @@ void FileList::SetIdentityOfRow(RowId id, const FileIdentity& identity) {
   if (int row = IndexOfIdLocked(id); row >= 0) rows_[row].identity = identity;
 }
 
+bool FileList::AnyTicked() const {
+  std::lock_guard lock(mutex_);
+  return std::any_of(rows_.begin(), rows_.end(), [](const StoredRow& r) { return r.ticked; });
+}
+
 bool FileList::Ticked(int row) const {
   std::lock_guard lock(mutex_);
   return Valid(rows_, row) && rows_[row].ticked;
@@ -518,6 +523,25 @@ void FileList::RemoveRow(int row) {
     // The changed range was counted before the removal; widen it rather than let it point one off.
     if (changes_.first > row) --changes_.first;
     MarkEvent(ListEventKind::Removed, row, 1);
+  }
+  Notify(wasClean);
+}
+
+void FileList::ClearColumn(int column) {
+  if (column < 0 || column >= kColumnCount || column == kColFolder) return;
+  bool wasClean;
+  {
+    std::lock_guard lock(mutex_);
+    wasClean = !changes_.any();
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      StoredRow& r = rows_[i];
+      const bool empty = column == kColType ? r.type == 0 && BlockCell(r.cells.get(), column).empty()
+                                            : BlockCell(r.cells.get(), column).empty();
+      if (empty) continue;
+      SetCellLocked(r, column, {});
+      MarkRow(static_cast<int>(i));
+    }
+    if (!changes_.any()) return;
   }
   Notify(wasClean);
 }

@@ -124,6 +124,8 @@ class FileList {
   void SetCellOfRow(RowId id, int column, std::string text);
   // The file behind the row was replaced by a rewrite of its own: the row takes its identity.
   void SetIdentityOfRow(RowId id, const FileIdentity& identity);
+  // Whether any row is ticked.
+  bool AnyTicked() const;
   bool Ticked(int row) const;
   void SetTicked(int row, bool ticked);
   bool Selected(int row) const;
@@ -158,6 +160,8 @@ class FileList {
   // Removes every row and nothing else.
   void RemoveAllRows();
   void RemoveRow(int row);
+  // Empties one column (not the folder) in every row.
+  void ClearColumn(int column);
   // 1 ticks every row, -1 unticks every row, 0 inverts every tick.
   void SetAllChecks(int mode);
   // Replaces the selection by these [first, last] row ranges, under one lock; the current row

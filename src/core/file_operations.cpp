@@ -7,6 +7,7 @@
 
 #include "platform/folder_handles.h"
 #include "platform/ini.h"
+#include "platform/trash.h"
 
 namespace velnor {
 
@@ -191,15 +192,19 @@ int RunFileOperation(Workspace& ws, FileOperationKind kind, const FileOperationD
     WriteIniValue(SettingsFilePath(ws.configFolder), "文件操作", "最后目录", destination);
     destination = WithTrailingSeparator(destination);
   }
-  if (kind == FileOperationKind::Delete) {
-    std::string question = "确定要" + action + "吗？";
-    bool go = dialogs.confirmDelete
-                  ? dialogs.confirmDelete(question)
-                  : ws.notices.ShowMessageBox(
-                        question, {MessageButtons::OkCancel, MessageIcon::Question}, "") ==
-                        MessageAnswer::Ok;
-    if (!go) return -1;
-  }
+  auto confirm = [&](const std::string& question) {
+    return dialogs.confirmDelete
+               ? dialogs.confirmDelete(question)
+               : ws.notices.ShowMessageBox(question, {MessageButtons::OkCancel, MessageIcon::Question},
+                                           "") == MessageAnswer::Ok;
+  };
+  if (kind == FileOperationKind::Delete && !confirm("确定要" + action + "吗？")) return -1;
+  // A delete goes to the Trash, as a file manager's does; what cannot go there is deleted for
+  // good only when the user says so once more.
+  auto toTrash = [&](const std::string& path) {
+    return dialogs.moveToTrash ? dialogs.moveToTrash(path) : MoveToTrash(path);
+  };
+  std::vector<std::pair<RowId, std::string>> noTrash;
 
   std::vector<std::string> failedNames;
   std::vector<RowId> deleted;
@@ -221,9 +226,14 @@ int RunFileOperation(Workspace& ws, FileOperationKind kind, const FileOperationD
         ok = !IsInsideFolder(destination, path) && CopyPath(path, destination + name);
         break;
       case FileOperationKind::Delete:
-        // A folder goes only when it is empty: its content is never thrown away with it.
-        ok = !name.empty() && DeletePath(path);
-        if (ok) deleted.push_back(id);
+        if (name.empty()) break;
+        ok = toTrash(path);
+        if (ok) {
+          deleted.push_back(id);
+        } else if (PathExists(path)) {
+          noTrash.emplace_back(id, name);
+          continue;  // asked about below
+        }
         break;
       case FileOperationKind::Shortcut:
         ok = !name.empty() && CreateShortcut(destination + MainNameOfPath(name) + ".lnk", path);
@@ -239,6 +249,22 @@ int RunFileOperation(Workspace& ws, FileOperationKind kind, const FileOperationD
         break;
     }
     if (!ok) failedNames.push_back(name);
+  }
+
+  if (!noTrash.empty()) {
+    std::string names;
+    for (std::size_t i = 0; i < noTrash.size() && i < 10; ++i) names += "【" + noTrash[i].second + "】";
+    if (noTrash.size() > 10) names += "等";
+    const bool forGood =
+        confirm(std::to_string(noTrash.size()) + " 个项目无法移到回收站：" + names +
+                "\r\n要彻底删除吗？彻底删除后不能恢复。（不是空的目录不会删除）");
+    for (const auto& [id, name] : noTrash) {
+      // A folder goes for good only when it is empty: its content is never thrown away with it.
+      const int row = ws.list.RowOfId(id);
+      const bool gone = forGood && row >= 0 && DeletePath(ws.list.Cell(row, kColFolder) + name);
+      if (gone) deleted.push_back(id);
+      else failedNames.push_back(name);
+    }
   }
 
   // Removed after the loop, highest index first, so no index moves under another removal.

@@ -60,6 +60,8 @@ struct FileOperationDialogs {
   // The delete question ("确定要删除所选择的文件或目录吗？"): true to go on. When missing, the
   // question goes through the workspace's notices (OK goes on).
   std::function<bool(const std::string& question)> confirmDelete;
+  // Where a delete puts a file: the Trash (MoveToTrash) when missing. False when it cannot.
+  std::function<bool(const std::string& path)> moveToTrash;
 };
 
 // The folder chosen last for move, copy and shortcut, or the settings folder.

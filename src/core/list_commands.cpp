@@ -1,6 +1,7 @@
 #include "core/list_commands.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/regex.h"
 #include "platform/text.h"
@@ -65,6 +66,51 @@ std::string RowInformationText(const FileList& list, int choice) {
   return out;
 }
 
+namespace {
+
+// The bytes a size cell stands for ("17 B", "2 MB", "1GB"), as far as its text tells; -1 for a
+// row that shows none (a folder).
+std::int64_t SizeOfCell(std::string_view text) {
+  std::size_t digits = 0;
+  std::int64_t value = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+    value = value * 10 + (text[digits++] - '0');
+  if (digits == 0) return -1;
+  static constexpr std::string_view kUnits[] = {"B", "KB", "MB", "GB", "TB"};
+  std::string_view unit = text.substr(digits);
+  while (unit.starts_with(' ')) unit.remove_prefix(1);
+  for (std::string_view u : kUnits) {
+    if (unit == u) return value;
+    value *= 1024;
+  }
+  return -1;
+}
+
+// A time cell ("星期三,2008年5月14日9时5分7秒120毫秒") from its year on: the weekday would
+// otherwise sort first.
+std::string_view InstantOfCell(std::string_view text) {
+  const std::size_t comma = text.find(',');
+  return comma == std::string_view::npos ? text : text.substr(comma + 1);
+}
+
+// Cells compared as what they show: sizes by bytes, times by the instant, all else naturally.
+int CompareCells(int column, std::string_view a, std::string_view b) {
+  switch (column) {
+    case kColSize: {
+      const std::int64_t x = SizeOfCell(a), y = SizeOfCell(b);
+      return x < y ? -1 : x > y ? 1 : 0;
+    }
+    case kColCreated:
+    case kColAccessed:
+    case kColModified:
+      return NaturalCompare(InstantOfCell(a), InstantOfCell(b));
+    default:
+      return NaturalCompare(a, b);
+  }
+}
+
+}  // namespace
+
 bool NaturalLess(std::string_view a, std::string_view b) {
   const int c = NaturalCompare(a, b);
   return c != 0 ? c < 0 : a < b;
@@ -76,7 +122,7 @@ void SortByColumn(FileList& list, int column, bool ascending) {
   // directions are exact reverses.
   auto less = [column](const RowView& x, const RowView& y) {
     const std::string_view a = x.Cell(column), b = y.Cell(column);
-    const int c = NaturalCompare(a, b);
+    const int c = CompareCells(column, a, b);
     if (c != 0) return c < 0;
     if (a != b) return a < b;
     const std::string_view folderX = x.Cell(kColFolder), folderY = y.Cell(kColFolder);
@@ -89,14 +135,6 @@ void SortByColumn(FileList& list, int column, bool ascending) {
     list.SortRows(less);
   else
     list.SortRows([&less](const RowView& x, const RowView& y) { return less(y, x); });
-}
-
-std::array<bool, kColumnCount> ContentWideColumns(const FileList& list) {
-  std::array<bool, kColumnCount> wide{};
-  const auto longest = list.LongestCells();
-  for (int c = 0; c < kColumnCount; ++c)
-    wide[c] = longest[c] > std::string_view(kColumnHeaders[c]).size();
-  return wide;
 }
 
 int FindListRow(Workspace& ws, const FindOptions& o, int lastFound) {

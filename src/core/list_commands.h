@@ -24,10 +24,6 @@ bool NaturalLess(std::string_view a, std::string_view b);
 // Orders the rows by one column's text; descending is the exact reverse of ascending.
 void SortByColumn(FileList& list, int column, bool ascending);
 
-// For each column, whether some row's text is longer in bytes than the column's header (the
-// column is then fitted to its content, else to its header).
-std::array<bool, kColumnCount> ContentWideColumns(const FileList& list);
-
 struct FindOptions {
   std::string text;
   int column = kColName;

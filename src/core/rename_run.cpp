@@ -42,8 +42,14 @@ std::vector<RenameResult> RenameRowsInOrder(Workspace& ws, const RenamePlan& pla
     return rowOf == i ? std::string_view(row.cells[kColFolder]) : std::string_view(plan[i].folder);
   };
   FolderHandles folders;
+  // The bar goes on from where finding the names left it, one step per rename (the few extra
+  // steps of a cycle are not counted past the plan's end).
+  const int progressFrom = ws.task.progress();
+  const int progressTo = progressFrom + static_cast<int>(plan.size());
+  int progress = progressFrom;
   target.rename = [&](std::size_t i, std::string_view folder, std::string_view from,
                       std::string_view to, std::string* why) {
+    if (progress < progressTo) ws.task.SetProgress(++progress);
     // A row removed meanwhile, or not where the step expects it, is passed over.
     if (rowOf != i && !ws.list.FindRowCells(plan[i].id, kRenameCells, row)) return false;
     rowOf = kNoEntry;  // a name written below makes the copy stale
@@ -85,8 +91,8 @@ std::size_t MarkConflicts(Workspace& ws, const RenamePlan& plan) {
   return count;
 }
 
-bool RecoverUnfinishedRun(Workspace& ws) {
-  if (!JournalUnfinished(ws.configFolder)) return false;
+bool RecoverUnfinishedRun(Workspace& ws, bool ended) {
+  if (!ended && !JournalUnfinished(ws.configFolder)) return false;
   // A journal another instance is writing is that instance's run in progress, not a cut one.
   JournalLock lock;
   if (!lock.Acquire(ws.configFolder)) {
@@ -100,10 +106,16 @@ bool RecoverUnfinishedRun(Workspace& ws) {
   return recovered >= 0;
 }
 
-std::string RunStatisticsText(RunMode mode, int processed, double elapsedMs) {
+void ForgetStalePreview(Workspace& ws, int tab) {
+  if (ws.previewTab.exchange(tab) != tab || tab < 0) ws.list.ClearColumn(kColPreview);
+}
+
+std::string RunStatisticsText(RunMode mode, int processed, double elapsedMs, bool stopped) {
   // With no row processed the average is 0, not a division by zero.
   double average = processed > 0 ? elapsedMs / processed : 0;
-  return std::string(mode == RunMode::Execute ? "更名完毕" : "预览完毕") + "\r\n" +
+  const char* head = mode == RunMode::Execute ? (stopped ? "更名已停止" : "更名完毕")
+                                              : (stopped ? "预览已停止" : "预览完毕");
+  return std::string(head) + "\r\n" +
          std::to_string(processed) + " 个文件参与执行\r\n总耗时 " + DurationText(elapsedMs) +
          "\r\n平均单文件耗时 " + DurationText(average);
 }
@@ -120,15 +132,19 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
   }
   std::unique_ptr<RuleSnapshot> snapshot = engine.TakeRuleSnapshot(ws, tab, mode);
   if (!snapshot) return false;
+  if (mode == RunMode::Preview) ForgetStalePreview(ws, tab);
   engine.plan.clear();
   engine.plan.reserve(rows.size());
   PrepareLargeBuffer(engine.plan.data(), rows.size() * sizeof(PlannedRename));
   if (mode == RunMode::Execute) ws.changes.Start(ws.configFolder);
   std::size_t changedBefore = 0;
+  // An execute's bar counts a row when it is done: a row whose new name waits for the renames
+  // counts when it is renamed.
+  const bool renamesFollow = mode == RunMode::Execute;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!ws.task.ContinueRun()) break;
     if (ws.list.RowOfId(rows[i]) >= 0) engine.ProcessRow(ws, mode, tab, rows[i], *snapshot);
-    ws.task.SetProgress(static_cast<int>(i + 1));
+    ws.task.SetProgress(static_cast<int>(i + 1 - (renamesFollow ? engine.plan.size() : 0)));
     if (ws.changes.failed()) break;  // a change that cannot be journalled is not made
     changedBefore = i + 1;
   }
@@ -139,6 +155,8 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
     MarkConflicts(ws, engine.plan);
     return true;
   }
+  // After the renames the names the column showed are the rows' own.
+  ws.previewTab = -1;
   RenamePlan& plan = engine.plan;
   std::string journalError;
   std::vector<RenameResult> results =
@@ -148,13 +166,18 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
   std::vector<NameChange> changes;
   changes.reserve(plan.size());
   PrepareLargeBuffer(changes.data(), plan.size() * sizeof(NameChange));
+  int untried = 0;
   for (std::size_t i = 0; i < plan.size(); ++i) {
     if (results[i] == RenameResult::Done) {
       changes.push_back({plan[i].id, std::move(plan[i].oldName)});
     } else if (results[i] == RenameResult::Failed) {
       ws.task.AddFailure("【" + plan[i].oldName + "】更改到【" + plan[i].newName + "】");
+    } else {
+      ++untried;
     }
   }
+  // A stopped run reports the rows it handled, not those it found names for.
+  ws.task.TakeBackProcessed(untried);
   if (!journalError.empty()) ws.task.AddFailure(JournalFailureLine(journalError, changes.size()));
   ws.record.RecordNameChanges(std::move(changes));
   return true;
@@ -181,6 +204,14 @@ void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode) {
                            BalloonIcon::Warning);
     return;
   }
+  // A run over no row would only report "0 个文件参与执行": the user is told why.
+  if (!ws.list.AnyTicked()) {
+    ws.task.End();
+    ws.notices.TrayBalloon("没有勾选的项目",
+                           "列表中没有勾选任何项目，请先勾选要处理的项目。",
+                           BalloonIcon::Warning);
+    return;
+  }
   // One run at a time per settings folder. A preview changes no file and may go on without it,
   // leaving the journal to the instance that holds it.
   JournalLock lock;
@@ -197,16 +228,18 @@ void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode) {
   ws.task.SetProgress(0);
   std::int64_t start = TaskState::NowMs();
   ws.task.ResetCounters();
-  ws.record.ClearRenameRecord();
   ws.record.SetConflicts({});
   // A run the last session left cut off is finished before anything else changes a file.
-  if (locked) {
-    if (JournalUnfinished(ws.configFolder)) RecoverUnfinishedRun(ws);
-    // Any run discards the undo information of the last execute run, the kept one too.
-    DiscardJournal(ws.configFolder);
+  if (locked && JournalUnfinished(ws.configFolder)) RecoverUnfinishedRun(ws);
+  // An execute run takes the place of the last one's undo, the kept one too; a preview changes
+  // no file and leaves it.
+  if (mode == RunMode::Execute) {
+    ws.record.ClearRenameRecord();
+    if (locked) DiscardJournal(ws.configFolder);
   }
 
   bool ran = RowLoop(ws, engine, ws.activeTab.load(), mode, rows);
+  const bool stopped = ws.task.control() == TaskControl::Stopped;
   ws.task.set_control(TaskControl::Idle);  // past its last row: no progress to show
 
   double elapsed = static_cast<double>(TaskState::NowMs() - start);
@@ -214,12 +247,14 @@ void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode) {
   int failures = ws.task.failures();
   std::string failureText = ws.task.failureText();
 
-  std::string statistics = RunStatisticsText(mode, processed, elapsed);
+  std::string statistics = RunStatisticsText(mode, processed, elapsed, stopped);
   if (std::size_t conflicts = ws.record.ConflictCount(); conflicts > 0)
     statistics += "\r\n" + std::to_string(conflicts) + " 个新名称有冲突（预览列中标红）";
   ws.status.Set(statistics);
   // A refused rule has shown why; the statistics balloon would replace that notice.
-  if (ran) ws.notices.TrayBalloon("任务已经完成", ws.status.Get(), BalloonIcon::Information);
+  if (ran)
+    ws.notices.TrayBalloon(stopped ? "任务已停止" : "任务已经完成", ws.status.Get(),
+                           BalloonIcon::Information);
   if (failures != 0) {
     ws.notices.ShowTipsPopup("操作失败！",
                              "有 " + std::to_string(failures) + " 个项目无法更名！具体请看：\r\n\r\n" +

@@ -53,10 +53,15 @@ std::size_t MarkConflicts(Workspace& ws, const RenamePlan& plan);
 
 // Finishes a run the last session left unfinished (see RecoverJournal) and tells the user with
 // a balloon. The window calls it at start-up, velnor-cli before its input; false when there was
-// nothing to recover.
-bool RecoverUnfinishedRun(Workspace& ws);
+// nothing to recover. `ended` too looks at a journal that reached its end (undo does, as it
+// reads the whole journal anyway); start-up only reads the journal's tail.
+bool RecoverUnfinishedRun(Workspace& ws, bool ended = false);
+
+// Empties the preview column when it shows the names of a tab other than `tab` (-1: any), so
+// a preview never leaves another rule's names standing.
+void ForgetStalePreview(Workspace& ws, int tab);
 
 // Statistics text of a finished run.
-std::string RunStatisticsText(RunMode mode, int processed, double elapsedMs);
+std::string RunStatisticsText(RunMode mode, int processed, double elapsedMs, bool stopped = false);
 
 }  // namespace velnor

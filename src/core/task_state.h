@@ -48,6 +48,8 @@ class TaskState {
   // Counters of the current run.
   void ResetCounters();
   void AddProcessed() { ++processed_; }
+  // Rows counted when their new name was found whose rename a stop left untried.
+  void TakeBackProcessed(int rows) { processed_ -= rows; }
   void AddFailure(const std::string& line);
   int processed() const { return processed_.load(); }
   int failures() const { return failures_.load(); }

@@ -65,6 +65,9 @@ struct Workspace {
   StatusText status;  // part 3 of the status bar
   Notices& notices;
   std::atomic<int> activeTab{kTabFilter};
+  // The tab whose new names the preview column shows (-1: none); another tab's preview first
+  // empties the column, so no row keeps a name of a rule no longer chosen.
+  std::atomic<int> previewTab{-1};
   // Settings folder (the SettingsFile and other kept files live here).
   std::string configFolder;
   // Reads the directory tree's current folder into the list; the window sets it.

@@ -10,6 +10,7 @@
 #include "platform/fs.h"
 #include "platform/shell.h"
 #include "platform/text.h"
+#include "rules/content_rule.h"
 #include "rules/file_name.h"
 #include "rules/tag_rule.h"
 #include "tags/id3v1.h"
@@ -150,7 +151,9 @@ ContentPreviewPlan PlanContentPreview(std::string_view name, std::string_view fo
   } else if (kind == PreviewKind::Text && switches.text) {
     plan.page = PreviewPage::Text;
     plan.title = plan.name + " - 预览文本。摘要信息（前10000）";
-    ReadFileHead(plan.path, kPreviewTextBytes, plan.text);
+    std::string head;
+    ReadFileHead(plan.path, kPreviewTextBytes, head);
+    plan.text = DecodeTextFile(head, true);
     if (plan.text.find_first_not_of(' ') == std::string::npos) {
       plan.noContent = true;
       plan.text = "没有内容";

@@ -92,11 +92,39 @@ bool ContentTypeAdmitted(std::string_view name, std::string_view typeList) {
   }
 }
 
-std::string DecodeTextFile(std::string_view bytes) {
+namespace {
+
+// The bytes less a UTF-8 sequence the end of a file's head cut short.
+std::string_view WithoutCutSequence(std::string_view bytes) {
+  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    const auto c = static_cast<unsigned char>(bytes[bytes.size() - back]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return length > back ? bytes.substr(0, bytes.size() - back) : bytes;
+  }
+  return bytes;
+}
+
+// Whether a web page says it is UTF-8 (a meta charset in its first kilobytes).
+bool DeclaresUtf8(std::string_view bytes) {
+  std::string head = AsciiLower(bytes.substr(0, 4096));
+  for (std::size_t at = head.find("charset"); at != std::string::npos;
+       at = head.find("charset", at + 7)) {
+    std::size_t value = head.find_first_not_of(" =\"'", at + 7);
+    if (value != std::string::npos && head.compare(value, 5, "utf-8") == 0) return true;
+    if (value != std::string::npos && head.compare(value, 4, "utf8") == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string DecodeTextFile(std::string_view bytes, bool head) {
   if (bytes.starts_with("\xFF\xFE")) return Utf16ToText(bytes.substr(2), false);
   if (bytes.starts_with("\xFE\xFF")) return Utf16ToText(bytes.substr(2), true);
   if (bytes.starts_with("\xEF\xBB\xBF")) return Utf8ToGb(bytes.substr(3));
-  if (IsValidUtf8(bytes)) return Utf8ToGb(bytes);
+  const std::string_view text = head ? WithoutCutSequence(bytes) : bytes;
+  if (IsValidUtf8(text) || DeclaresUtf8(bytes)) return Utf8ToGb(text);
   return std::string(bytes);
 }
 

@@ -21,8 +21,10 @@ struct ContentOptions {
 bool ContentTypeAdmitted(std::string_view name, std::string_view typeList);
 
 // A file's bytes as internal text: UTF-16 with a byte-order mark, UTF-8 when it has a UTF-8
-// byte-order mark or is valid UTF-8, else GBK. The byte-order mark is dropped.
-std::string DecodeTextFile(std::string_view bytes);
+// byte-order mark, is valid UTF-8 or says so (a web page's charset), else GBK. The byte-order
+// mark is dropped.
+// `head` tells that the bytes are a file's first part, which may end inside a character.
+std::string DecodeTextFile(std::string_view bytes, bool head = false);
 
 // The new whole name taken from the content of the file at `path`; empty when there is none.
 // `unreadable` (when given) tells whether an admitted file, not a folder, could not be read.

@@ -105,6 +105,7 @@ std::unique_ptr<TabRule> TakeRuleSnapshot(Workspace& ws, int tab, RunMode mode) 
 }
 
 void RunInstantPreview(Workspace& ws, int tab) {
+  ForgetStalePreview(ws, tab);
   if (!ws.panel.Flag("实时预览更名效果(前20条)") || ws.list.RowCount() == 0) return;
   if (tab <= kTabFilter || tab > kTabPath) return;
   std::unique_ptr<TabRule> rule = TakeRuleSnapshot(ws, tab, RunMode::Preview);

@@ -1,9 +1,13 @@
 #include "shell/control_panel.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "shell/sounds.h"
 #include "shell/tabs/panel_tabs.h"
@@ -47,10 +51,18 @@ void ControlStrip::SetDown(int tab) {
 ControlPanel::ControlPanel(TabContext& ctx, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ControlPanel"));
   setAutoFillBackground(true);
-  tabs_ = new QTabWidget(this);
+  // The panel scrolls where the window is too small for the chosen tab's options, so none of
+  // them is ever out of reach.
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("面板滚动区"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(false);
+  tabs_ = new QTabWidget;
   tabs_->setObjectName(QStringLiteral("选择夹"));
   tabs_->setUsesScrollButtons(true);
   tabs_->setDocumentMode(true);
+  // The strip above chooses the tab; a second row of the same sixteen names would only be cut.
+  tabs_->tabBar()->hide();
   for (int tab = 0; tab < 16; ++tab) {
     QGroupBox* box = kPanelTabs[tab].build(ctx);
     groups_[tab] = box;
@@ -62,6 +74,7 @@ ControlPanel::ControlPanel(TabContext& ctx, QWidget* parent) : QWidget(parent) {
     tabs_->addTab(page, QString::number(tab) + QLatin1Char('.') +
                             QString::fromUtf16(kPanelTabs[tab].caption));
   }
+  scroll_->setWidget(tabs_);
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
     SelectPanelTab(tab, false);
     emit tabChosen(tab);
@@ -69,14 +82,29 @@ ControlPanel::ControlPanel(TabContext& ctx, QWidget* parent) : QWidget(parent) {
   hide();
 }
 
+void ControlPanel::FitInto(int maxWidth, int maxHeight) {
+  const QSize natural = tabs_->size();
+  const int bar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  int width = std::min(natural.width(), maxWidth);
+  int height = std::min(natural.height(), maxHeight);
+  // A scroll bar takes room from the other direction.
+  if (width < natural.width()) height = std::min(natural.height() + bar, maxHeight);
+  if (height < natural.height()) width = std::min(natural.width() + bar, maxWidth);
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  scroll_->setGeometry(0, 0, width, height);
+  resize(width, height);
+}
+
 void ControlPanel::SelectPanelTab(int tab, bool select) {
   if (tab < 0 || tab >= 16) return;
   if (select) tabs_->setCurrentIndex(tab);
   QSize box = groups_[tab]->sizeHint();
-  const int barHeight = tabs_->tabBar()->sizeHint().height();
   const int width = std::max(box.width() + 8, 480);
-  const int height = barHeight + box.height() + 8;
-  tabs_->setGeometry(0, 0, width, height);
+  const int height = box.height() + 8;
+  tabs_->resize(width, height);
+  // Its natural size until the window fits it (FitInto).
+  scroll_->setGeometry(0, 0, width, height);
   resize(width, height);
 }
 

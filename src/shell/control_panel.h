@@ -9,6 +9,7 @@
 
 #include "shell/tabs/tab_builder.h"
 
+class QScrollArea;
 class QTabWidget;
 class QGroupBox;
 
@@ -42,11 +43,14 @@ class ControlPanel : public QWidget {
   QGroupBox* group(int tab) const { return groups_[tab]; }
   // Makes the tab current and sizes the tab control and the panel to its group box.
   void SelectPanelTab(int tab, bool select);
+  // Sizes the panel to the tab's options, or to the room given, scrolling what does not fit.
+  void FitInto(int maxWidth, int maxHeight);
 
  signals:
   void tabChosen(int tab);
 
  private:
+  QScrollArea* scroll_;
   QTabWidget* tabs_;
   std::array<QGroupBox*, 16> groups_{};
 };

@@ -21,6 +21,16 @@ DirectoryTree::DirectoryTree(QWidget* parent) : QTreeView(parent), model_(new QF
   connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
     if (!singleClick_) emit readRequested(model_->filePath(index));
   });
+  // The folders above one being shown are listed in the background: each that arrives moves the
+  // view on until the folder itself is in sight.
+  connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+    if (pending_.isEmpty() || !(pending_ + QLatin1Char('/')).startsWith(loaded)) return;
+    const QModelIndex index = model_->index(pending_);
+    if (!index.isValid()) return;
+    setCurrentIndex(index);
+    scrollTo(index, QAbstractItemView::PositionAtCenter);
+    if (model_->filePath(index.parent()) == loaded || loaded == pending_) pending_.clear();
+  });
   // The default folder is the user's home.
   ShowFolder(QDir::homePath());
 }
@@ -35,7 +45,14 @@ void DirectoryTree::ShowFolder(const QString& folder) {
   if (!index.isValid()) return;
   for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) expand(p);
   setCurrentIndex(index);
-  scrollTo(index);
+  scrollTo(index, QAbstractItemView::PositionAtCenter);
+  pending_ = model_->filePath(index);
+}
+
+void DirectoryTree::showEvent(QShowEvent* event) {
+  QTreeView::showEvent(event);
+  // Before the first showing the view had no size to scroll in.
+  if (currentIndex().isValid()) scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
 }
 
 }  // namespace velnor

@@ -24,8 +24,12 @@ class DirectoryTree : public QTreeView {
  signals:
   void readRequested(const QString& folder);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   QFileSystemModel* model_;
+  QString pending_;  // the folder being shown while its parents are still being listed
   bool singleClick_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/workspace.h"
+#include "shell/companion_window.h"
 #include "shell/qt_text.h"
 
 namespace velnor {
@@ -139,9 +140,7 @@ ExportSettingsWindow* ShowExportSettings(QWidget* window, Workspace& ws, TaskRun
     shown = new ExportSettingsWindow(window, ws, runner, dialogs);
     shown->Fill(ReadExportSettings(ws.configFolder));
   }
-  shown->show();
-  shown->raise();
-  shown->activateWindow();
+  ShowCompanion(shown, window);
   return shown;
 }
 

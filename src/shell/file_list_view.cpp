@@ -1,16 +1,37 @@
 #include "shell/file_list_view.h"
 
 #include <QDragEnterEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QUrl>
+
+#include <algorithm>
 
 #include "shell/file_list_model.h"
 #include "shell/qt_text.h"
 
 namespace velnor {
+
+namespace {
+
+// The list's rows are refreshed while a name is edited in place (a preview, a run in the
+// background): what the user has typed is not put back to the row's text by a refresh.
+class NameEditDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && line->isModified()) return;
+    QStyledItemDelegate::setEditorData(editor, index);
+  }
+};
+
+}  // namespace
 
 FileListView::FileListView(FileListModel* model, QWidget* parent)
     : QTableView(parent), model_(model) {
@@ -21,8 +42,11 @@ FileListView::FileListView(FileListModel* model, QWidget* parent)
   setShowGrid(false);
   setWordWrap(false);
   setAlternatingRowColors(true);
+  // Tab moves on to the next part of the window (tree, strip, panel), not from cell to cell.
+  setTabKeyNavigation(false);
   // A name is renamed in place with F2 or a click on the highlighted name.
   setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  setItemDelegate(new NameEditDelegate(this));
   setAcceptDrops(true);
   setDropIndicatorShown(false);
   setDragDropMode(QAbstractItemView::DropOnly);
@@ -56,6 +80,10 @@ void FileListView::ShowColumn(int column, bool show) {
     savedColumnWidths_[column] = columnWidth(column);
     setColumnHidden(column, true);
   }
+}
+
+void FileListView::FitColumn(int column, int atLeast) {
+  setColumnWidth(column, std::max(atLeast, sizeHintForColumn(column)));
 }
 
 void FileListView::HighlightRow(int row) {
@@ -96,6 +124,25 @@ void FileListView::SyncSelection() {
   model_->list().SetSelection(ranges, currentIndex().isValid() ? currentIndex().row() : -1);
 }
 
+void FileListView::focusInEvent(QFocusEvent* event) {
+  // The view would make its first row current on any focus: focus that comes as a side effect
+  // (a panel closing under the caret, a window becoming active) must not pick a row and open
+  // its preview. Tab and a mouse click still do what they do.
+  const Qt::FocusReason reason = event->reason();
+  const bool chosen = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                      reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+  if (chosen || currentIndex().isValid()) {
+    QTableView::focusInEvent(event);
+    return;
+  }
+  {
+    const QSignalBlocker quiet(selectionModel());
+    QTableView::focusInEvent(event);
+    selectionModel()->clearCurrentIndex();
+  }
+  viewport()->update();
+}
+
 void FileListView::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
@@ -133,7 +180,8 @@ void FileListView::keyPressEvent(QKeyEvent* event) {
   }
   if (event->modifiers() == Qt::NoModifier) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-      emit openRequested();
+      // The Enter that ends a rename in place comes on from its editor: it only ends the edit.
+      if (state() != QAbstractItemView::EditingState) emit openRequested();
       return;
     }
     if (event->key() == Qt::Key_Delete) {

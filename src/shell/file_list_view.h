@@ -23,6 +23,8 @@ class FileListView : public QTableView {
   // twice loses nothing.
   void ShowColumn(int column, bool show);
   // Highlights one more row (keeping the others) and scrolls to it.
+  // As wide as the widest cell of the rows about the screen, and at least `atLeast` pixels.
+  void FitColumn(int column, int atLeast);
   void HighlightRow(int row);
 
  signals:
@@ -32,6 +34,7 @@ class FileListView : public QTableView {
   void deleteRequested();
 
  protected:
+  void focusInEvent(QFocusEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;

@@ -4,12 +4,15 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
+#include <QUrl>
 
 #include "shell/panel_binder.h"
 #include "shell/qt_text.h"
@@ -26,7 +29,6 @@ struct MenuLine {
   Command command = Command::None;
   int data = 0;
   bool check = false;
-  const char16_t* key = nullptr;  // shortcut text
 };
 
 using C = Command;
@@ -209,6 +211,18 @@ const ToolLine kToolbar[] = {
     {u"退出程序", u"退出本软件。这将终止批量更名的应用。", C::Exit, QStyle::SP_DialogCloseButton},
 };
 
+// The keys of the main commands, shown in their menu items and toolbar tips. None is a key the
+// list or the panel already uses (Ctrl+A/S/D, F2, Enter, Delete).
+QList<QKeySequence> ShortcutsOf(Command command) {
+  switch (command) {
+    case C::Execute: return {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)};
+    case C::Undo: return {QKeySequence(Qt::CTRL | Qt::Key_Z)};
+    case C::Preview: return {QKeySequence(Qt::Key_F5)};
+    case C::ReadFolder: return {QKeySequence(Qt::CTRL | Qt::Key_R)};
+    default: return {};
+  }
+}
+
 }  // namespace
 
 MainMenus BuildMainMenus(QMenuBar* bar, QObject* owner, PanelBinder& binder,
@@ -249,6 +263,7 @@ MainMenus BuildMainMenus(QMenuBar* bar, QObject* owner, PanelBinder& binder,
         action->setChecked(line.data == 1);
         menus.styles.push_back(action);
       }
+      action->setShortcuts(ShortcutsOf(line.command));
       QObject::connect(action, &QAction::triggered, owner,
                        [run, c = line.command, d = line.data] { run(c, d); });
     }
@@ -265,7 +280,11 @@ MainMenus BuildMainMenus(QMenuBar* bar, QObject* owner, PanelBinder& binder,
     }
     QAction* a = menus.toolbar->addAction(QApplication::style()->standardIcon(t.icon),
                                           QString::fromUtf16(t.caption));
-    a->setToolTip(QString::fromUtf16(t.tip));
+    const QList<QKeySequence> keys = ShortcutsOf(t.command);
+    a->setToolTip(QString::fromUtf16(t.tip) +
+                  (keys.isEmpty() ? QString()
+                                  : QStringLiteral("（") + keys.first().toString(QKeySequence::NativeText) +
+                                        QStringLiteral("）")));
     a->setObjectName(QStringLiteral("工具条_") + QString::fromUtf16(t.caption));
     QObject::connect(a, &QAction::triggered, owner, [run, c = t.command] {
       Sounds::Instance().Play(Sound::Click);
@@ -275,26 +294,49 @@ MainMenus BuildMainMenus(QMenuBar* bar, QObject* owner, PanelBinder& binder,
   return menus;
 }
 
-std::vector<QString> SpecialFolderPaths() {
+namespace {
+
+// The bookmarked folders of the desktop's file manager that exist, in their order.
+QStringList BookmarkedFolders(const QString& configHome) {
+  QStringList folders;
+  QFile file(configHome + QStringLiteral("/gtk-3.0/bookmarks"));
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return folders;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    const QUrl url(QString::fromUtf8(line.left(line.indexOf(' '))));
+    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir()) folders << url.toLocalFile();
+  }
+  return folders;
+}
+
+}  // namespace
+
+QString SpecialFolderPath(int item) {
   auto first = [](QStandardPaths::StandardLocation l) {
     QStringList all = QStandardPaths::standardLocations(l);
     return all.isEmpty() ? QString() : all.first();
   };
   const QString home = QDir::homePath();
   const QString data = first(QStandardPaths::GenericDataLocation);
-  return {
-      first(QStandardPaths::DocumentsLocation),
-      home + QStringLiteral("/.local/share/favorites"),
-      first(QStandardPaths::DesktopLocation),
-      first(QStandardPaths::FontsLocation),
-      data + QStringLiteral("/applications"),
-      QStringLiteral("/usr/share/applications"),
-      first(QStandardPaths::ConfigLocation) + QStringLiteral("/autostart"),
-      first(QStandardPaths::GenericConfigLocation),
-      QStringLiteral("/"),
-      QStringLiteral("/usr/bin"),
-      QDir::tempPath(),
-  };
+  const QString config = first(QStandardPaths::GenericConfigLocation);
+  // Where this system keeps what each item names, best first.
+  QStringList candidates;
+  switch (item) {
+    case 0: candidates = {first(QStandardPaths::DocumentsLocation), home}; break;
+    case 1: candidates = BookmarkedFolders(config); break;
+    case 2: candidates = {first(QStandardPaths::DesktopLocation)}; break;
+    case 3: candidates = {data + QStringLiteral("/fonts"), QStringLiteral("/usr/share/fonts")}; break;
+    case 4: candidates = {data + QStringLiteral("/applications"), QStringLiteral("/usr/share/applications")}; break;
+    case 5: candidates = {QStringLiteral("/usr/share/applications")}; break;
+    case 6: candidates = {config + QStringLiteral("/autostart"), QStringLiteral("/etc/xdg/autostart")}; break;
+    case 7: candidates = {config}; break;
+    case 8: candidates = {QStringLiteral("/")}; break;
+    case 9: candidates = {QStringLiteral("/usr/bin")}; break;
+    case 10: candidates = {QDir::tempPath()}; break;
+    default: break;
+  }
+  for (const QString& c : candidates)
+    if (!c.isEmpty() && QFileInfo(c).isDir()) return c;
+  return {};
 }
 
 }  // namespace velnor

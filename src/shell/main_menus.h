@@ -46,7 +46,8 @@ struct MainMenus {
 MainMenus BuildMainMenus(QMenuBar* bar, QObject* owner, PanelBinder& binder,
                          const std::function<void(Command, int)>& run);
 
-// The eleven special folders' paths on this system, in menu order.
-std::vector<QString> SpecialFolderPaths();
+// The folder on this system that the special-folder item `item` (in menu order) names: the
+// first of its places that exists; empty when this system has none.
+QString SpecialFolderPath(int item);
 
 }  // namespace velnor

@@ -30,6 +30,7 @@
 #include "rules/engine.h"
 #include "rules/undo.h"
 #include "shell/balloon.h"
+#include "shell/companion_window.h"
 #include "shell/control_panel.h"
 #include "shell/directory_tree.h"
 #include "shell/file_list_model.h"
@@ -98,7 +99,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), settings_(ConfigF
   });
   connect(&progressTimer_, &QTimer::timeout, this, &MainWindow::UpdateProgress);
   progressTimer_.start(100);
-  resize(1100, 720);
+  // The usual size, smaller where the screen is.
+  QSize size(1100, 720);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+  resize(size);
 
   // The saved folder is only shown in the tree, never read at start.
   tree_->ShowFolder(ToQ(settings_.Read("目录树", "最后目录", FromQ(QDir::homePath()))));
@@ -206,6 +211,8 @@ void MainWindow::BuildWidgets() {
     ws_->activeTab.store(tab);
     if (panel_->isVisible()) strip_->SetDown(tab);
     LayoutMainWindow();
+    // The preview column shows the chosen rule's names, or none.
+    runner_->RequestPreview(tab, [ws = ws_.get()](int t) { RunInstantPreview(*ws, t); });
   });
 
   model_ = new FileListModel(ws_->list, this);
@@ -296,14 +303,15 @@ void MainWindow::FitColumns() {
   if (ws_->list.RowCount() == 0 || !ws_->panel.Flag("自动调节")) return;
   ApplyColumns();
   const ColumnsShown shown = ws_->panel.Columns();
-  const auto wide = ContentWideColumns(ws_->list);
   QHeaderView* header = view_->horizontalHeader();
+  // Each column as wide as the widest of its header and the cells of the rows about the screen,
+  // in pixels of the view's font (Qt measures a bounded number of rows, however long the list).
   for (int c = 0; c < kColumnCount; ++c) {
     if (!shown[c]) continue;
-    if (wide[c])
-      view_->resizeColumnToContents(c);
-    else  // the header's own hint leaves no room for the sort marker's margin
-      view_->setColumnWidth(c, header->sectionSizeHint(c) + header->fontMetrics().horizontalAdvance(u'↓'));
+    // The header's own hint leaves no room for the sort marker's margin.
+    const int headerWidth =
+        header->sectionSizeHint(c) + header->fontMetrics().horizontalAdvance(u'↓');
+    view_->FitColumn(c, headerWidth);
   }
 }
 
@@ -373,6 +381,11 @@ void MainWindow::OptionChanged(int tab) {
 }
 
 void MainWindow::PanelButtonClicked(int tab, bool down) {
+  // A box of the panel that goes out of sight would hand the caret on to the next widget in
+  // the Tab order, the list, which would pick its first row and preview it: the caret stays
+  // with the button the user pressed.
+  if (QWidget* focus = QApplication::focusWidget(); focus && panel_->isAncestorOf(focus))
+    strip_->button(tab)->setFocus(Qt::OtherFocusReason);
   if (!down) {
     panel_->hide();
     LayoutMainWindow();
@@ -407,6 +420,8 @@ void MainWindow::LayoutMainWindow() {
   strip_->setGeometry(left, top, w - left, stripHeight);
   int base = top;
   if (panel_->isVisible() || showingPanel_) {
+    // The list keeps a few rows in sight below the panel.
+    panel_->FitInto(w - left, std::max(60, h - stripHeight - 4 * view_->verticalHeader()->defaultSectionSize() - 30));
     panel_->move(left, top + stripHeight);
     base += panel_->height();
   }
@@ -501,11 +516,7 @@ void MainWindow::StartFileOperation(FileOperationKind kind) {
   });
 }
 
-void MainWindow::ShowCompanion(QWidget* window) {
-  window->show();
-  window->raise();
-  window->activateWindow();
-}
+void MainWindow::ShowCompanion(QWidget* window) { velnor::ShowCompanion(window, this); }
 
 void MainWindow::RunCommand(Command command, int data) {
   Workspace& ws = *ws_;
@@ -573,7 +584,10 @@ void MainWindow::RunCommand(Command command, int data) {
       CopyRowInformation(data);
       break;
     case Command::FindWindow:
-      findWindow()->setVisible(!findWindow()->isVisible());
+      if (findWindow()->isVisible())
+        findWindow()->hide();
+      else
+        ShowCompanion(findWindow());
       break;
     case Command::FindNext:
       FindNext();
@@ -588,10 +602,16 @@ void MainWindow::RunCommand(Command command, int data) {
       ImportListCommand(this, ws, *runner_);
       break;
     case Command::SpecialFolder: {
-      std::vector<QString> folders = SpecialFolderPaths();
-      if (data < 0 || data >= static_cast<int>(folders.size())) break;
-      tree_->ShowFolder(folders[data]);
-      if (ws.panel.Flag("单击输入(默认是双击输入)")) ReadFolder(folders[data]);
+      const QString folder = SpecialFolderPath(data);
+      if (folder.isEmpty()) {
+        const QAction* item = qobject_cast<QAction*>(sender());
+        const QString name = item ? item->text() : QString();
+        ws.notices.TrayBalloon("无法转到目录", "本系统没有与【" + FromQ(name) + "】对应的文件夹。",
+                               BalloonIcon::Warning);
+        break;
+      }
+      tree_->ShowFolder(folder);
+      if (ws.panel.Flag("单击输入(默认是双击输入)")) ReadFolder(folder);
       break;
     }
     case Command::ExtractLyrics:
@@ -599,6 +619,12 @@ void MainWindow::RunCommand(Command command, int data) {
       break;
     case Command::ClearListNow:
       ws.list.ClearFileList();
+      // Counts and statistics of rows no longer listed no longer hold.
+      ws.previewTab = -1;
+      ws.status.Set({});
+      statusParts_[0]->setText(QStringLiteral("批量更名Velnor"));
+      statusParts_[1]->clear();
+      statusParts_[2]->clear();
       break;
     case Command::MenuStyle:
       ApplyMenuStyle(data);

@@ -1,5 +1,7 @@
 #include "shell/preview_window.h"
 
+#include <QEvent>
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -13,6 +15,7 @@ PreviewWindow::PreviewWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
   setObjectName(QStringLiteral("窗口预览"));
   // Shown at every change of the current row: it must not take the focus from the list.
   setAttribute(Qt::WA_ShowWithoutActivating);
+  setWindowFlag(Qt::WindowDoesNotAcceptFocus);
   resize(400, 300);
 
   pages_ = new QTabWidget(this);
@@ -40,7 +43,25 @@ PreviewWindow::PreviewWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
 void PreviewWindow::ShowPage(const QString& title, QWidget* page) {
   pages_->setCurrentWidget(page);
   setWindowTitle(title);
-  if (!isVisible()) show();
+  if (isVisible()) return;
+  // A window manager (or platform) that activates it anyway gets the activation handed back:
+  // the arrow keys through the list must go on working.
+  QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+  const bool ownerActive = owner && owner->isActiveWindow();
+  if (ownerActive) shownAt_.start();
+  show();
+}
+
+bool PreviewWindow::event(QEvent* event) {
+  // The activation may come some time after the show, as the window system's event.
+  constexpr qint64 kShowActivationMs = 1000;
+  if (event->type() == QEvent::WindowActivate && shownAt_.isValid() &&
+      shownAt_.elapsed() < kShowActivationMs && parentWidget()) {
+    shownAt_.invalidate();
+    QWidget* owner = parentWidget()->window();
+    QMetaObject::invokeMethod(owner, [owner] { owner->activateWindow(); }, Qt::QueuedConnection);
+  }
+  return QWidget::event(event);
 }
 
 void PreviewWindow::ShowImage(const QString& title, const QImage& image) {

@@ -4,6 +4,7 @@
 // the keyboard from the list, so the arrow keys go on walking the rows.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
@@ -34,9 +35,11 @@ class PreviewWindow : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void ShowPage(const QString& title, QWidget* page);
+  QElapsedTimer shownAt_;  // since its own show(), whose activation goes back to the owner
   void FitPicture();
 
   QTabWidget* pages_;

@@ -26,6 +26,7 @@
 
 #include "core/file_list.h"
 #include "core/workspace.h"
+#include "shell/companion_window.h"
 #include "shell/print_formula_window.h"
 #include "shell/qt_text.h"
 
@@ -674,9 +675,7 @@ PrintSettingsWindow* ShowPrintSettings(QWidget* window, Workspace& ws, const Pri
     PrintSettings settings;
     if (ReadPrintSettings(ws.configFolder, settings)) shown->Fill(settings);
   }
-  shown->show();
-  shown->raise();
-  shown->activateWindow();
+  ShowCompanion(shown, window);
   return shown;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QFrame>
 
+class QLabel;
 class QProgressBar;
 class QToolButton;
 
@@ -22,7 +23,14 @@ class TaskPanel : public QFrame {
   void pauseToggled(bool paused);
   void stopClicked();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  void ShowPaused(bool paused);
+
+  QLabel* label_;
+  QString caption_;
   QProgressBar* busy_;
   QToolButton* pause_;
   QToolButton* stop_;

@@ -1,19 +1,27 @@
 #include "shell/tips_popup.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTextLayout>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <climits>
 
+#include "shell/companion_window.h"
 #include "shell/qt_text.h"
 
 namespace velnor {
@@ -227,13 +235,30 @@ void TipsPopup::Start(const QString& title, const QString& text, const QString& 
 
   const QWidget* area = parentWidget();
   const int maxWidth = area->width() / 2;
-  const QSize measured = MeasurePopupText(shownText_, maxWidth, true);
+  QSize measured = MeasurePopupText(shownText_, maxWidth, true);
   int textHeight = measured.height();
-  // A text taller than the window is cut, so the popup never rises above the window's top.
-  const int fit = std::max(1, (area->height() - kAnchorMargin - 50) / kLineHeight);
+  // A text taller than the window is cut, so the popup never rises above the window's top: its
+  // first lines show, and a click opens all of it where it can be read and copied.
+  const int fit = std::max(2, (Bottom() - 50) / kLineHeight);
   cut_ = textHeight > fit * kLineHeight;
-  if (cut_) textHeight = fit * kLineHeight;
-  text_->setToolTip(cut_ ? shownText_ : QString());
+  text_->setToolTip(QString());
+  if (cut_ && !Clickable()) {
+    const QString whole = shownText_, wholeTitle = title;
+    QStringList lines = shownText_.split(QLatin1Char('\n'));
+    const QString more = QStringLiteral(">>> 点击查看全部（共 %1 行）").arg(lines.size());
+    do {
+      lines.removeLast();
+      shownText_ = lines.join(QLatin1Char('\n')) + QLatin1Char('\n') + more;
+      measured = MeasurePopupText(shownText_, maxWidth, true);
+    } while (lines.size() > 1 && measured.height() > fit * kLineHeight);
+    textHeight = measured.height();
+    action_ = [this, wholeTitle, whole] { ShowWholeText(wholeTitle, whole); };
+    text_->setCursor(Qt::PointingHandCursor);
+  }
+  if (textHeight > fit * kLineHeight) {
+    textHeight = fit * kLineHeight;
+    text_->setToolTip(shownText_);
+  }
   // A short text under a long title would cut the title: the panel is at least as wide as it.
   const int titleWidth = title_->fontMetrics().horizontalAdvance(title) + 20 + kCloseWidth;
   targetWidth_ = std::max(measured.width() + 20, std::min(titleWidth, maxWidth + 20));
@@ -334,9 +359,45 @@ void TipsPopup::FinishHiding() {
         releasePageUrl, {}, false);
 }
 
+int TipsPopup::Bottom() const {
+  int bottom = parentWidget()->height() - kAnchorMargin;
+  if (below_ && below_->isVisible()) bottom = std::min(bottom, below_->y() - 8);
+  return bottom;
+}
+
+void TipsPopup::StandAbove(QWidget* below) {
+  below_ = below;
+  if (below) below->installEventFilter(this);
+}
+
+void TipsPopup::ShowWholeText(const QString& title, const QString& text) {
+  if (!whole_) {
+    auto* dialog = new QDialog(window());
+    dialog->setObjectName(QStringLiteral("窗口全部内容"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* edit = new QPlainTextEdit(dialog);
+    edit->setObjectName(QStringLiteral("编辑框全部内容"));
+    edit->setReadOnly(true);
+    edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    auto* copy = buttons->addButton(QStringLiteral("全部复制"), QDialogButtonBox::ActionRole);
+    connect(copy, &QPushButton::clicked, dialog,
+            [edit] { QGuiApplication::clipboard()->setText(edit->toPlainText()); });
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+    dialog->resize(560, 420);
+    whole_ = dialog;
+  }
+  whole_->setWindowTitle(title);
+  whole_->findChild<QPlainTextEdit*>()->setPlainText(text);
+  ShowCompanion(whole_, this);
+}
+
 void TipsPopup::ApplyState() {
   const QWidget* area = parentWidget();
-  const int W = area->width(), B = area->height() - kAnchorMargin;
+  const int W = area->width(), B = Bottom();
   const int f = targetWidth_, g = targetHeight_;
   const Motion m = MotionOf(effect_);
   int left = W - width_, top = B - height_;
@@ -396,6 +457,12 @@ bool TipsPopup::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (watched == parentWidget()) {
     if (type == QEvent::Resize && isVisible()) ApplyState();
+    return false;
+  }
+  if (watched == below_) {
+    const bool moved = type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move ||
+                       type == QEvent::Resize;
+    if (moved && isVisible()) ApplyState();
     return false;
   }
   if (watched == text_ && type == QEvent::Enter) SetTextColor(Clickable());

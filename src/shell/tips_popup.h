@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 #include <QTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -64,6 +65,13 @@ class TipsPopup : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+ public:
+  // A notice at the same corner (the balloon): while it shows, the popup stands above it.
+  void StandAbove(QWidget* below);
+  // The window a cut text's click opens: all of it, to scroll, select and copy (null before).
+  QWidget* wholeTextWindow() const { return whole_; }
+
+ protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -76,11 +84,16 @@ class TipsPopup : public QWidget {
   void FinishShowing();
   void FinishHiding();
   void ApplyState();
+  // Where the popup's bottom edge stands: above the window's corner, or above the balloon.
+  int Bottom() const;
   void SetAlpha(int alpha);
   void SetTextColor(bool hot);
   void ClickText();
   static int Scaled(double milliseconds, double scale);
   bool Clickable() const { return !link_.isEmpty() || action_; }
+  void ShowWholeText(const QString& title, const QString& text);
+  QPointer<QWidget> below_;
+  QPointer<QWidget> whole_;
 
   QLabel* title_;
   QLabel* close_;

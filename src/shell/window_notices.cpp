@@ -68,6 +68,7 @@ TipsPopup* WindowNotices::EnsurePopup() {
   if (!popup_ && window_) {
     popup_ = new TipsPopup(window_);
     popup_->releasePageUrl = ReleasePageUrl();
+    popup_->StandAbove(balloon_);
     connect(popup_, &TipsPopup::popupStarted, this, [] { Sounds::Instance().Play(Sound::Popup); });
     connect(popup_, &TipsPopup::textClicked, this, [] { Sounds::Instance().Play(Sound::Click); });
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fs.h"
 #include "platform/ini.h"
 #include "platform/shell.h"
 #include "platform/text.h"
@@ -36,11 +37,18 @@ struct Fixture {
   FakeDesktop desktop;
   std::string chosen;
   std::vector<std::string> chooserCalls;
+  // A Trash of the test's own: the user's is never touched.
+  TempDir trash;
+  bool trashWorks = true;
   FileOperationDialogs dialogs{[this](const std::string& title, const std::string& start) {
                                  chooserCalls.push_back(title + "|" + start);
                                  return chosen;
                                },
-                               nullptr};
+                               nullptr,
+                               [this](const std::string& path) {
+                                 return trashWorks &&
+                                        MovePath(path, trash.path() + "/" + FileNameOfPath(path));
+                               }};
 
   int Add(const std::string& relative, bool selected, bool folder = false) {
     std::string path = folder ? dir.Folder(relative) : dir.File(relative, relative);
@@ -132,8 +140,36 @@ TEST(FileOperations, DeleteRemovesExactlyTheSelectedRows) {
     EXPECT_EQ(PathExists(f.P("f" + std::to_string(i))), i != 2 && i != 5) << i;
 }
 
-TEST(FileOperations, DeleteKeepsAFolderThatIsNotEmpty) {
+// A delete goes to the Trash, folders with all they hold. Where there is no Trash the user is
+// asked once more; deleted for good, a folder goes only when it is empty.
+TEST(FileOperations, DeleteGoesToTheTrashOrForGoodWhenAskedAgain) {
   Fixture f;
+  f.Add("a.txt", true);
+  f.Add("full", true, true);
+  f.dir.File("full/keep.txt", "keep");
+  f.dialogs.confirmDelete = [](const std::string&) { return true; };
+  EXPECT_EQ(f.Run(FileOperationKind::Delete), 0);
+  EXPECT_EQ(f.t.ws.list.RowCount(), 0);
+  EXPECT_EQ(test::ReadFile(f.trash.path() + "/a.txt"), "a.txt");
+  EXPECT_EQ(test::ReadFile(f.trash.path() + "/full/keep.txt"), "keep");
+
+  f.trashWorks = false;
+  f.Add("b.txt", true);
+  std::vector<std::string> questions;
+  f.dialogs.confirmDelete = [&](const std::string& q) {
+    questions.push_back(q);
+    return questions.size() == 1;  // yes to the delete, no to deleting for good
+  };
+  EXPECT_EQ(f.Run(FileOperationKind::Delete), 1);
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_NE(questions[1].find("【b.txt】"), std::string::npos) << questions[1];
+  EXPECT_TRUE(PathExists(f.P("b.txt")));
+  EXPECT_EQ(f.t.ws.list.RowCount(), 1);
+}
+
+TEST(FileOperations, DeleteForGoodKeepsAFolderThatIsNotEmpty) {
+  Fixture f;
+  f.trashWorks = false;
   f.Add("empty", true, true);
   f.Add("full", true, true);
   f.dir.File("full/keep.txt", "keep");

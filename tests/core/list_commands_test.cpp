@@ -53,14 +53,25 @@ TEST(ListCommands, NaturalOrderAndExactReverse) {
   EXPECT_TRUE(NaturalLess("a01", "a1") != NaturalLess("a1", "a01"));
 }
 
-TEST(ListCommands, ContentWideColumnsCompareBytesWithTheHeader) {
+// Sizes sort by the bytes they stand for and times by the instant, not by their text.
+TEST(ListCommands, SizesAndTimesSortByWhatTheyShow) {
   FileList list;
-  list.AppendRow(MakeRow("a", "一二三四五", "12345678"));  // 10 bytes, 8 bytes vs headers of 8
-  const auto wide = ContentWideColumns(list);
-  EXPECT_FALSE(wide[kColName]);
-  EXPECT_TRUE(wide[kColPreview]);
-  EXPECT_FALSE(wide[kColSize]);
-  EXPECT_FALSE(wide[kColFolder]);
+  for (const char* size : {"2 MB", "17 B", "", "1023 KB", "1GB", "900 B"})
+    list.AppendRow(MakeRow(size, "", size));
+  SortByColumn(list, kColSize, true);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"", "17 B", "900 B", "1023 KB", "2 MB", "1GB"}));
+
+  FileList times;
+  for (const char* t : {"星期一,2024年1月8日9时5分7秒0毫秒", "星期日,2024年1月7日23时0分0秒0毫秒",
+                        "星期三,2023年12月20日10时0分0秒0毫秒", "星期一,2024年1月8日10时0分0秒0毫秒"}) {
+    FileRow row = MakeRow(t);
+    row.cells[kColModified] = t;
+    times.AppendRow(std::move(row));
+  }
+  SortByColumn(times, kColModified, true);
+  EXPECT_EQ(Names(times), (std::vector<std::string>{
+                              "星期三,2023年12月20日10时0分0秒0毫秒", "星期日,2024年1月7日23时0分0秒0毫秒",
+                              "星期一,2024年1月8日9时5分7秒0毫秒", "星期一,2024年1月8日10时0分0秒0毫秒"}));
 }
 
 struct FindCase {

@@ -55,7 +55,7 @@ TEST(RenameRun, ProcessesTickedRowsAndReports) {
   // Progress counts the ticked rows.
   EXPECT_EQ(t.ws.task.progress(), 3);
   EXPECT_EQ(t.ws.task.progressMaximum(), 3);
-  EXPECT_TRUE(t.ws.record.IsRenameRecordEmpty());  // any run discards the last undo
+  EXPECT_FALSE(t.ws.record.IsRenameRecordEmpty());  // a preview leaves the last undo
   std::string status = t.ws.status.Get();
   EXPECT_EQ(status.rfind("预览完毕\r\n3 个文件参与执行\r\n总耗时 ", 0), 0u) << status;
   EXPECT_NE(status.find("\r\n平均单文件耗时 "), std::string::npos);
@@ -98,7 +98,13 @@ TEST(RenameRun, RefusesWithoutRowsOrRuleTabOrWhileBusy) {
   EXPECT_TRUE(t.notices.Has("balloon", "尚未指定更名类型"));
   EXPECT_FALSE(t.ws.record.IsRenameRecordEmpty());  // a refused run keeps the record
 
+  // No ticked row: the user is told, nothing runs.
   t.ws.activeTab = kTabReplace;
+  t.ws.list.SetAllChecks(-1);
+  RenameRun(t.ws, engine, RunMode::Execute);
+  EXPECT_TRUE(t.notices.Has("balloon", "没有勾选的项目"));
+  t.ws.list.SetAllChecks(1);
+
   ASSERT_TRUE(t.ws.task.TryBegin(TaskKind::Filling));
   t.notices.Taken();
   RenameRun(t.ws, engine, RunMode::Preview);
@@ -161,7 +167,7 @@ TEST(RenameRun, PauseHoldsAndStopEndsBetweenRows) {
   };
   RenameRun(t.ws, stopper, RunMode::Preview);
   EXPECT_EQ(stopper.rows, (std::vector<int>{0, 1, 2}));
-  EXPECT_EQ(t.ws.status.Get().rfind("预览完毕\r\n3 个文件参与执行", 0), 0u);
+  EXPECT_EQ(t.ws.status.Get().rfind("预览已停止\r\n3 个文件参与执行", 0), 0u);
 }
 
 TEST(RenameRun, RowsTickedAtTheStartAreEachHandledOnceWhateverTheListDoes) {

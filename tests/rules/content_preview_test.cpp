@@ -74,6 +74,22 @@ TEST_F(ContentPreviewPlanTest, TextShowsAtMostTenThousandBytes) {
   EXPECT_EQ(Plan("exact.log").text, std::string(10000, 'b'));
 }
 
+// UTF-8 text reads as UTF-8, also when the ten thousand bytes end inside a character or a page
+// that says it is UTF-8 holds a stray byte; other text reads as GBK.
+TEST_F(ContentPreviewPlanTest, TextIsUtf8WhereItIsOrSaysSo) {
+  std::string utf8, shown;
+  for (int i = 0; i < 3333; ++i) {
+    utf8 += GbToUtf8("中");
+    shown += "中";
+  }
+  dir.File("cut.txt", utf8 + GbToUtf8("文"));
+  EXPECT_EQ(Plan("cut.txt").text, shown);
+  dir.File("page.html", "<meta charset=\"UTF-8\">" + GbToUtf8("页") + "\xFF");
+  EXPECT_EQ(Plan("page.html").text.rfind("<meta charset=\"UTF-8\">页", 0), 0u);
+  dir.File("gbk.txt", "中文");
+  EXPECT_EQ(Plan("gbk.txt").text, "中文");
+}
+
 TEST_F(ContentPreviewPlanTest, BlankMissingOrUnreadableTextShowsNoContent) {
   dir.File("empty.txt");
   dir.File("spaces.ini", "     ");

@@ -199,6 +199,36 @@ TEST(RunRules, PlaceholderTabShowsEmptyForEveryRow) {
   EXPECT_EQ(f.t.ws.status.Get().rfind("更名完毕\r\n3 个文件参与执行", 0), 0u);
 }
 
+// An execute finds every new name first and renames after: its bar counts renames, and a stop
+// among the renames reports the rows renamed, as stopped.
+TEST(RunRules, TheBarAndAStopFollowTheRenames) {
+  Fixture f;
+  for (int i = 0; i < 40; ++i) f.Add("a" + std::to_string(i) + ".txt");
+  f.t.ws.list.SetAllChecks(1);
+  f.t.ws.activeTab = kTabReplace;
+  f.t.ws.panel.Set("编辑框替换源", "a");
+  f.t.ws.panel.Set("编辑框替换标", "名");
+  std::vector<int> bar;  // the bar at each rename the list is told of
+  f.t.ws.list.TakeChanges();
+  f.t.ws.list.SetChangeListener([&] {
+    f.t.ws.list.TakeChanges();
+    bar.push_back(f.t.ws.task.progress());
+    if (bar.size() == 10) f.t.ws.task.RequestStop();
+  });
+  RunRules(f.t.ws, RunMode::Execute);
+  f.t.ws.list.SetChangeListener(nullptr);
+  ASSERT_GE(bar.size(), 10u);
+  EXPECT_EQ(bar[0], 1);
+  EXPECT_EQ(bar[9], 10);
+  std::vector<DirEntry> entries;
+  ListDirectory(f.dir.path(), entries);
+  int renamed = 0;
+  for (const DirEntry& e : entries) renamed += e.name.starts_with("名") ? 1 : 0;
+  EXPECT_EQ(renamed, 10);
+  EXPECT_EQ(f.t.ws.status.Get().rfind("更名已停止\r\n10 个文件参与执行", 0), 0u)
+      << f.t.ws.status.Get();
+}
+
 TEST(InstantPreview, FirstTwentyRowsTickedOrNot) {
   TestWorkspace t;
   for (int i = 0; i < 25; ++i) {

@@ -138,7 +138,9 @@ TEST(RunOrder, TheKeptJournalUndoesTheRunAfterARestartOnce) {
   EXPECT_EQ(n[0].title, "不能撤销");
 }
 
-TEST(RunOrder, APreviewDiscardsTheKeptJournalToo) {
+// A preview changes no file: the kept journal of the last execute stays undoable, also in a
+// later session.
+TEST(RunOrder, APreviewKeepsTheKeptJournal) {
   RunFixture f;
   f.Add({"a.txt"});
   f.Regex("^a", "b");
@@ -147,9 +149,9 @@ TEST(RunOrder, APreviewDiscardsTheKeptJournalToo) {
   test::RecordingNotices notices;
   Workspace again(notices);
   again.configFolder = f.ws.configFolder;
-  Undo(again);
-  EXPECT_TRUE(f.Has("b.txt"));
-  ASSERT_EQ(notices.Taken().size(), 1u);
+  EXPECT_EQ(Undo(again), 0);
+  EXPECT_TRUE(f.Has("a.txt"));
+  EXPECT_FALSE(notices.Has("balloon", "不能撤销"));
 }
 
 }  // namespace

@@ -263,12 +263,14 @@ class RecordingEngine : public RowEngine {
     return std::make_unique<RuleSnapshot>();
   }
   int ProcessRow(Workspace& ws, RunMode mode, int, RowId row, RuleSnapshot&) override {
-    if (mode == RunMode::Execute) ws.record.RecordNameChange(row, "old");
+    if (mode == RunMode::Execute && renames) ws.record.RecordNameChange(row, "old");
     return 1;
   }
+  bool renames = true;
 };
 
-TEST(Undo, APreviewAfterExecuteLeavesNothingToUndo) {
+// A preview leaves the last execute's undo; another execute takes its place.
+TEST(Undo, APreviewKeepsTheUndoAndAnExecuteReplacesIt) {
   TestWorkspace t;
   t.ws.list.AppendRow({});
   t.ws.list.SetTicked(0, true);
@@ -277,6 +279,10 @@ TEST(Undo, APreviewAfterExecuteLeavesNothingToUndo) {
   RenameRun(t.ws, engine, RunMode::Execute);
   ASSERT_FALSE(t.ws.record.IsRenameRecordEmpty());
   RenameRun(t.ws, engine, RunMode::Preview);
+  EXPECT_FALSE(t.ws.record.IsRenameRecordEmpty());
+  RecordingEngine nothing;
+  nothing.renames = false;
+  RenameRun(t.ws, nothing, RunMode::Execute);
   t.notices.Taken();
   Undo(t.ws);
   EXPECT_TRUE(t.notices.Has("balloon", "不能撤销"));

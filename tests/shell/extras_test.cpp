@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -37,6 +38,15 @@ void Shot(QWidget* w, const QString& name) {
 
 // Tests run with no audio output: every call must return quietly, and the requests are still
 // reported so the wiring can be checked. From a worker thread a request reaches the window thread.
+// Qt's standard buttons speak Chinese with the rest of the window.
+TEST(Extras, QtsOwnButtonsAreChinese) {
+  QMessageBox box;
+  box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes);
+  EXPECT_EQ(box.button(QMessageBox::Ok)->text().remove(u'&'), u"确定");
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove(u'&'), u"取消");
+  EXPECT_TRUE(box.button(QMessageBox::Yes)->text().startsWith(u"是"));
+}
+
 TEST(Extras, SoundsWithoutOutputAreSilentAndSafe) {
   Sounds& sounds = Sounds::Instance();
   QSignalSpy spy(&sounds, &Sounds::played);

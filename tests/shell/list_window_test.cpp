@@ -155,6 +155,25 @@ TEST_F(ListWindowTest, RenameInPlaceRenamesTheFile) {
   model.setData(model.index(0, kColName), QStringLiteral("../out.txt"), Qt::EditRole);
   EXPECT_TRUE(PathExists(dir.path() + "/新名😀.txt"));
   EXPECT_TRUE(WaitFor([&] { return window->notices().balloon()->title() == QStringLiteral("更名失败"); }));
+
+  // F2, a new name and Enter rename the file and do nothing more: the Enter that ends the edit
+  // opens no file.
+  window->show();
+  QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  List()->setFocus();
+  Select({0});
+  QTest::keyClick(List(), Qt::Key_F2);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, QStringLiteral("typed.txt"));
+  EXPECT_EQ(editor->text(), QStringLiteral("typed.txt"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_TRUE(WaitFor([&] { return PathExists(dir.path() + "/typed.txt"); }));
+  window->runner().WaitForIdle();
+  QApplication::processEvents();
+  EXPECT_TRUE(launched.empty()) << launched.front();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 
@@ -14,6 +15,7 @@
 
 #include "platform/fs.h"
 #include "platform/text.h"
+#include "shell/balloon.h"
 #include "shell/control_panel.h"
 #include "shell/file_list_model.h"
 #include "shell/main_window.h"
@@ -31,6 +33,23 @@ using test::TempDir;
 class MainWindowTest : public WindowFixture {
  protected:
   QWidget* List() { return Find<QWidget>(u"列表框"); }
+  // Triggers the action with this caption (toolbar or menu) and waits for its work.
+  void Trigger(const char16_t* caption) {
+    for (QAction* a : window->findChildren<QAction*>())
+      if (a->text() == QString::fromUtf16(caption)) {
+        a->trigger();
+        break;
+      }
+    ASSERT_TRUE(WaitFor([&] { return Idle(); }));
+    window->runner().WaitForIdle();
+    QApplication::processEvents();
+  }
+  void ReplaceAWith(const QString& to) {
+    Find<QAbstractButton>(u"控制_替换")->click();
+    Find<QLineEdit>(u"编辑框替换源")->setText(QStringLiteral("a"));
+    Find<QLineEdit>(u"编辑框替换标")->setText(to);
+    window->runner().WaitForIdle();
+  }
 };
 
 TEST_F(MainWindowTest, PanelButtonsOpenAndCloseTheirTabAndMoveTheList) {
@@ -106,6 +125,73 @@ TEST_F(MainWindowTest, PreviewExecuteAndUndoFromTheToolbar) {
   trigger(u"撤销更名");
   for (const char* n : {"甲a.txt", "b-a.txt", "😀a.txt"})
     EXPECT_TRUE(PathExists(dir.path() + "/" + n)) << GbToUtf8(n);
+}
+
+// Undo covers the last execute until it is undone, another execute takes its place, or the user
+// confirms reading a new folder after being told it ends undo. Nothing else ends it silently.
+TEST_F(MainWindowTest, UndoEndsOnlyWhereTheUserIsTold) {
+  for (const char* n : {"a1.txt", "a2.txt"}) dir.File(n, n);
+  ReadFolder(dir.path(), 2);
+  ReplaceAWith(QStringLiteral("名"));
+  Trigger(u"开始更名");
+  ASSERT_TRUE(PathExists(dir.path() + "/名1.txt"));
+  Trigger(u"预览效果");
+  Trigger(u"&4、立即清空列表项");
+  ASSERT_EQ(window->model().rowCount(), 0);
+  Trigger(u"撤销更名");
+  EXPECT_TRUE(PathExists(dir.path() + "/a1.txt"));
+  EXPECT_TRUE(PathExists(dir.path() + "/a2.txt"));
+
+  ReadFolder(dir.path(), 2);
+  Trigger(u"开始更名");
+  ASSERT_TRUE(PathExists(dir.path() + "/名1.txt"));
+  std::vector<std::string> asked;
+  window->notices().answerQuestions = [&](const std::string& title, const std::string&) {
+    asked.push_back(title);
+    return MessageAnswer::Ok;
+  };
+  // The question comes from the reading's worker: the window answers it while it waits.
+  window->ReadFolder(ToQ(dir.path()));
+  ASSERT_TRUE(WaitFor([&] { return asked.size() == 1 && Idle() && window->model().rowCount() == 2; }));
+  window->runner().WaitForIdle();
+  Trigger(u"撤销更名");
+  EXPECT_EQ(window->notices().balloon()->title(), QStringLiteral("不能撤销"));
+  EXPECT_TRUE(PathExists(dir.path() + "/名1.txt"));
+}
+
+// Closing a panel after typing in it picks no row and opens no preview; arrow keys through
+// text files keep the caret in the list while the preview follows.
+TEST_F(MainWindowTest, FocusFallsOnTheListOnlyWhenTheUserPutsItThere) {
+  dir.File("a.txt", "text a");
+  dir.File("b.txt", "text b");
+  ReadFolder(dir.path(), 2);
+  window->show();
+  QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  auto* strip = Find<QAbstractButton>(u"控制_替换");
+  strip->click();
+  auto* box = Find<QLineEdit>(u"编辑框替换源");
+  box->setFocus();
+  QTest::keyClicks(box, QStringLiteral("x"));
+  strip->click();
+  window->runner().WaitForIdle();
+  QApplication::processEvents();
+  auto* view = Find<QTableView>(u"列表框");
+  EXPECT_FALSE(view->currentIndex().isValid());
+  auto* preview = window->findChild<QWidget*>(QStringLiteral("窗口预览"));
+  EXPECT_TRUE(preview == nullptr || !preview->isVisible());
+
+  view->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(view, Qt::Key_Down);
+  ASSERT_TRUE(WaitFor([&] {
+    auto* shown = window->findChild<QWidget*>(QStringLiteral("窗口预览"));
+    return shown && shown->isVisible();
+  }));
+  QTest::keyClick(view, Qt::Key_Down);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), view)
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+  EXPECT_EQ(view->currentIndex().row(), 1);
 }
 
 TEST_F(MainWindowTest, DroppedFilesBecomeTickedRows) {

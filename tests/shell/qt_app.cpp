@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
+
+#include "shell/qt_chinese.h"
 
 namespace {
 
@@ -14,7 +17,11 @@ class QtEnvironment : public ::testing::Environment {
     static char* argv[] = {name, nullptr};
     // A window that lives past its first ten seconds checks for updates: never on the network.
     qputenv("VELNOR_UPDATE_URL", "http://127.0.0.1:9/");
+    // Deletes go to a Trash of the tests' own, never the user's.
+    static QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
     app_ = new QApplication(argc, argv);
+    velnor::InstallQtChinese(*app_);  // as the program starts
   }
   void TearDown() override {
     delete app_;

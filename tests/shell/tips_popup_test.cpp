@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -272,17 +273,41 @@ TEST_F(TipsPopupTest, NeverTakesTheFocus) {
   EXPECT_EQ(QApplication::focusWidget(), edit);
 }
 
-TEST_F(TipsPopupTest, ALongTextIsCutToTheWindowAndKeptWholeInTheTooltip) {
+// A text taller than the window shows its first lines and, on a click, all of it in a window
+// where it can be scrolled, selected and copied.
+TEST_F(TipsPopupTest, ALongTextShowsItsFirstLinesAndOpensWholeOnAClick) {
   QStringList lines;
   for (int i = 0; i < 200; ++i) lines << QStringLiteral("第%1行").arg(i);
   const QString text = lines.join(QStringLiteral("\r\n"));
   ShowAndWait(QStringLiteral("很多"), text);
   EXPECT_GE(popup->y(), 0);
   EXPECT_EQ(popup->geometry().bottom() + 1, 670);
-  EXPECT_EQ(Label(u"标签文本")->toolTip(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  EXPECT_TRUE(popup->text().startsWith(QStringLiteral("第0行\n第1行")));
+  EXPECT_TRUE(popup->text().endsWith(QStringLiteral(">>> 点击查看全部（共 200 行）"))) << popup->text().right(40).toStdString();
+  QLabel* label = Label(u"标签文本");
+  QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_NE(popup->wholeTextWindow(), nullptr);
+  EXPECT_TRUE(popup->wholeTextWindow()->isVisible());
+  auto* edit = popup->wholeTextWindow()->findChild<QPlainTextEdit*>();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->toPlainText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  popup->wholeTextWindow()->close();
 
   ShowAndWait(QStringLiteral("少"), Bytes(20));
   EXPECT_EQ(Label(u"标签文本")->toolTip(), QString());
+}
+
+// The popup stands above the balloon at the same corner rather than over it.
+TEST_F(TipsPopupTest, ThePopupStandsAboveTheBalloon) {
+  QWidget balloon(parent.get());
+  balloon.setGeometry(700, 560, 280, 120);
+  popup->StandAbove(&balloon);
+  balloon.show();
+  ShowAndWait(QStringLiteral("提示"), Bytes(20));
+  EXPECT_LE(popup->geometry().bottom(), balloon.y());
+  balloon.hide();
+  QApplication::processEvents();
+  EXPECT_EQ(popup->geometry().bottom() + 1, 670);
 }
 
 TEST_F(TipsPopupTest, TheUpdateHintFollowsAPopupOnlyWhenTheDrawIsTwenty) {
