@@ -1,6 +1,5 @@
 #include "shell/control_panel.h"
 
-#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabBar>
@@ -16,9 +15,6 @@ namespace velnor {
 
 ControlStrip::ControlStrip(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("外形框_控制"));
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(2, 2, 2, 2);
-  row->setSpacing(1);
   for (int tab = 0; tab < 16; ++tab) {
     auto* b = new QToolButton(this);
     b->setObjectName(QString::fromUtf16(kPanelTabs[tab].button));
@@ -27,22 +23,51 @@ ControlStrip::ControlStrip(QWidget* parent) : QWidget(parent) {
     b->setCheckable(true);
     b->setAutoRaise(true);
     b->setMinimumWidth(40);
-    row->addWidget(b);
     buttons_[tab] = b;
     connect(b, &QToolButton::clicked, this, [this, tab](bool down) {
       emit panelButtonClicked(tab, down);
     });
   }
   SyncPanelButtonSounds(QList<QAbstractButton*>(buttons_.begin(), buttons_.end()));
-  row->addStretch(1);
   preview_ = new QToolButton(this);
   preview_->setObjectName(QStringLiteral("超级按钮_预览"));
   preview_->setText(QStringLiteral("自动预览"));
   preview_->setToolTip(QStringLiteral("快速设置是否自动预览"));
   preview_->setCheckable(true);
-  row->addWidget(preview_);
   connect(preview_, &QToolButton::clicked, this, &ControlStrip::previewToggled);
 }
+
+int ControlStrip::Place(int width, bool move) const {
+  // One row where the window is wide enough; where it is not, the buttons wrap onto more rows
+  // instead of running under one another. "自动预览" keeps the first row's right end.
+  constexpr int kMargin = 2, kGap = 1;
+  const QSize previewSize = preview_->sizeHint();
+  const int rowHeight = std::max(previewSize.height(), buttons_[0]->sizeHint().height());
+  int x = kMargin, y = kMargin, rowEnd = width - kMargin - previewSize.width() - 4 * kGap;
+  for (QToolButton* b : buttons_) {
+    const QSize size(std::max(b->minimumWidth(), b->sizeHint().width()), rowHeight);
+    if (x > kMargin && x + size.width() > rowEnd) {
+      x = kMargin;
+      y += rowHeight + kGap;
+      rowEnd = width - kMargin;
+    }
+    if (move) b->setGeometry(QRect(QPoint(x, y), size));
+    x += size.width() + kGap;
+  }
+  if (move) preview_->setGeometry(width - kMargin - previewSize.width(), kMargin, previewSize.width(), rowHeight);
+  return y + rowHeight + kMargin;
+}
+
+int ControlStrip::heightForWidth(int width) const { return Place(width, false); }
+
+QSize ControlStrip::sizeHint() const {
+  const int oneRow = Place(QWIDGETSIZE_MAX / 2, false);
+  int width = 0;
+  for (QToolButton* b : buttons_) width += std::max(b->minimumWidth(), b->sizeHint().width()) + 1;
+  return {width + preview_->sizeHint().width() + 8, oneRow};
+}
+
+void ControlStrip::resizeEvent(QResizeEvent*) { Place(width(), true); }
 
 void ControlStrip::SetDown(int tab) {
   for (int i = 0; i < 16; ++i) buttons_[i]->setChecked(i == tab);

@@ -24,12 +24,22 @@ class ControlStrip : public QWidget {
   QToolButton* previewButton() const { return preview_; }
   // Leaves only `tab`'s button down (-1: none).
   void SetDown(int tab);
+  // The strip's height at this width (its buttons wrap where one row does not fit).
+  int heightForWidth(int width) const override;
+  bool hasHeightForWidth() const override { return true; }
+  QSize sizeHint() const override;
 
  signals:
   void panelButtonClicked(int tab, bool down);
   void previewToggled(bool on);
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  // Places the buttons for `width` (or only measures); the height they take.
+  int Place(int width, bool move) const;
+
   std::array<QToolButton*, 16> buttons_{};
   QToolButton* preview_;
 };

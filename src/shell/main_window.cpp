@@ -416,7 +416,7 @@ void MainWindow::LayoutMainWindow() {
   tree_->setGeometry(0, top, treeWidth_, h);
   splitter_->setGeometry(treeWidth_, top, kSplitterWidth, h);
   const int left = treeWidth_ + kSplitterWidth;
-  const int stripHeight = strip_->sizeHint().height();
+  const int stripHeight = strip_->heightForWidth(w - left);
   strip_->setGeometry(left, top, w - left, stripHeight);
   int base = top;
   if (panel_->isVisible() || showingPanel_) {

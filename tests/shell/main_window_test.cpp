@@ -211,7 +211,21 @@ TEST_F(MainWindowTest, Screenshot) {
                         "歌曲 - 晴天.mp3", "写真-東京タワー.png", "🎉 party.gif", "报告_final.docx"})
     dir.File(n, n);
   dir.Folder("资料");
+  // VELNOR_SCREENSHOT_SIZE ("800x600") and VELNOR_SCREENSHOT_TAB (0-15) picture other sizes
+  // and panels.
+  const QStringList size = qEnvironmentVariable("VELNOR_SCREENSHOT_SIZE").split(u'x');
+  if (size.size() == 2) window->resize(size[0].toInt(), size[1].toInt());
+  window->show();
   ReadFolder(dir.path(), 9);
+  const int tab = qEnvironmentVariableIsSet("VELNOR_SCREENSHOT_TAB")
+                      ? qEnvironmentVariableIntValue("VELNOR_SCREENSHOT_TAB")
+                      : -1;
+  if (tab >= 0 && tab != 2) {
+    window->findChild<ControlStrip*>()->button(tab)->click();
+    QTest::qWait(300);
+    window->grab().save(file);
+    return;
+  }
   Find<QAbstractButton>(u"控制_替换")->click();
   Find<QLineEdit>(u"编辑框替换源")->setText(QStringLiteral("旅行照片 "));
   Find<QLineEdit>(u"编辑框替换标")->setText(QStringLiteral("2026年春节-"));
