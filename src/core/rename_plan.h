@@ -20,14 +20,14 @@ struct PlannedRename {
   RowId id = 0;
   std::string folder;  // with its trailing separator
   std::string oldName, newName;
-  FileIdentity identity;  // the row's file, as the row knows it
+  FileIdentity identity{};  // the row's file, as the row knows it
 };
 using RenamePlan = std::vector<PlannedRename>;
 
 // One rename by full paths.
 struct PathRename {
   std::string from, to;
-  FileIdentity identity;  // of the file renamed, where known
+  FileIdentity identity{};  // of the file renamed, where known
 };
 
 // One rename inside a folder, as views into text the caller keeps for the run: the file `from`
@@ -39,7 +39,7 @@ struct FolderRename {
                std::string_view to, FileIdentity identity = {})
       : folder(folder), from(from), toFolder(toFolder), to(to), identity(identity) {}
   std::string_view folder, from, toFolder, to;
-  FileIdentity identity;  // of the file renamed, where known
+  FileIdentity identity{};  // of the file renamed, where known
 };
 
 // A rename by full paths as folder and name views into them.

@@ -658,7 +658,13 @@ std::string ReadLinkTarget(std::string_view linkPath) {
   return FromDiskPath(std::string_view(buf, static_cast<std::size_t>(n)));
 }
 
-bool ListDirectory(std::string_view folder, std::vector<DirEntry>& out, std::int64_t* undecodable) {
+namespace {
+
+// Walks a folder's entries ("." and ".." left out) in the order the file system gives them,
+// with each entry's type from the directory itself where it says (no stat per entry).
+// `visit(name, type, fd)` gets the raw name, the d_type and the folder's descriptor.
+template <class Visit>
+bool WalkDirectory(std::string_view folder, Visit visit) {
   std::string disk = ToDiskPath(folder);
   FileDescriptor owned = FileDescriptor::Open(disk, O_RDONLY | O_DIRECTORY);
   if (!owned.valid()) return false;
@@ -669,20 +675,37 @@ bool ListDirectory(std::string_view folder, std::vector<DirEntry>& out, std::int
   while (dirent* e = readdir(d)) {
     const char* n = e->d_name;
     if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
-    std::string_view name(n);
-    if (!IsValidUtf8(name)) {
-      if (undecodable) ++*undecodable;
-      continue;
-    }
-    bool isDir = e->d_type == DT_DIR;
-    if (e->d_type == DT_UNKNOWN) {
-      struct stat st {};
-      isDir = fstatat(fd, n, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-    }
-    out.push_back({FromDiskPath(name), isDir});
+    visit(std::string_view(n), e->d_type, fd);
   }
   closedir(d);
   return true;
+}
+
+bool IsFolderAt(int fd, const char* name, bool followLink) {
+  struct stat st {};
+  return fstatat(fd, name, &st, followLink ? 0 : AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+bool ListDirectory(std::string_view folder, std::vector<DirEntry>& out, std::int64_t* undecodable) {
+  return WalkDirectory(folder, [&](std::string_view name, unsigned char type, int fd) {
+    if (!IsValidUtf8(name)) {
+      if (undecodable) ++*undecodable;
+      return;
+    }
+    const bool isDir = type == DT_DIR || (type == DT_UNKNOWN && IsFolderAt(fd, name.data(), false));
+    out.push_back({FromDiskPath(name), isDir});
+  });
+}
+
+bool ListSubfolders(std::string_view folder, std::vector<std::string>& out) {
+  return WalkDirectory(folder, [&](std::string_view name, unsigned char type, int fd) {
+    // Files cost nothing here but the walk: only what may be a folder is looked at.
+    if (type != DT_DIR && type != DT_UNKNOWN && type != DT_LNK) return;
+    if (type != DT_DIR && !IsFolderAt(fd, name.data(), true)) return;
+    if (IsValidUtf8(name)) out.push_back(FromDiskPath(name));
+  });
 }
 
 bool IsRegularFile(std::string_view path) {

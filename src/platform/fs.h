@@ -144,6 +144,9 @@ struct DirEntry {
 // Names that are not valid UTF-8 cannot become rows and are counted in `undecodable`.
 bool ListDirectory(std::string_view folder, std::vector<DirEntry>& out,
                    std::int64_t* undecodable = nullptr);
+// The folders directly in `folder` (and links to folders), as internal text, unsorted. A file
+// costs no stat: a folder of 100,000 files and 3 folders is read as fast as the walk allows.
+bool ListSubfolders(std::string_view folder, std::vector<std::string>& out);
 
 // A regular file, links followed (not a folder, pipe or device).
 bool IsRegularFile(std::string_view path);

@@ -19,7 +19,7 @@ struct UndoContext {
   std::unordered_map<std::string, RowId> rowAt;  // rows by full path
   // What this undo left of a file it put back: an earlier change of the same file was made to
   // the file as it was then, which is the one this undo left.
-  std::unordered_map<std::string, FileStamp> putBack;
+  std::unordered_map<std::string, FileStamp> putBack{};
   RowId RowAt(const std::string& path) const {
     auto it = rowAt.find(path);
     return it == rowAt.end() ? 0 : it->second;

@@ -4,9 +4,9 @@
 
 #include <QTreeView>
 
-class QFileSystemModel;
-
 namespace velnor {
+
+class FolderTreeModel;
 
 class DirectoryTree : public QTreeView {
   Q_OBJECT
@@ -20,6 +20,10 @@ class DirectoryTree : public QTreeView {
   // does not read it.
   void ShowFolder(const QString& folder);
   void SetSingleClickReads(bool single) { singleClick_ = single; }
+  // Reads again the subfolders of the folders shown under `below` (all when empty): after a run
+  // renamed or moved folders there. The tree never re-reads per change on the disk.
+  void RefreshFolders(const QString& below = {});
+  FolderTreeModel* folderModel() const { return model_; }
 
  signals:
   void readRequested(const QString& folder);
@@ -28,8 +32,10 @@ class DirectoryTree : public QTreeView {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QFileSystemModel* model_;
-  QString pending_;  // the folder being shown while its parents are still being listed
+  void OpenTowardsPending();
+
+  FolderTreeModel* model_;
+  QString pending_;  // the folder being shown while its parents are still being read
   bool singleClick_ = false;
 };
 

@@ -88,6 +88,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), settings_(ConfigF
       OnWindow(this, [this] {
         if (ws_->panel.Flag("自动调节")) FitColumns();
       });
+    // Folders a run or an undo renamed show under their new names: the tree reads the folders
+    // it shows once, after the run, not at every rename.
+    if (task == FinishedTask::Run || task == FinishedTask::Undo)
+      OnWindow(this, [this] { tree_->RefreshFolders(); });
   };
   ws_->status.SetListener([this](const std::string& text) {
     OnWindow(this, [this, q = ToQ(text)] {
@@ -319,9 +323,15 @@ void MainWindow::SortByColumn(int column) {
   if (ws_->list.RowCount() == 0 || column < 0 || column >= kColumnCount) return;
   model_->SetSortMarker(column, sortDirection_ ? QStringLiteral("↑") : QStringLiteral("↓"));
   sortDirection_ = !sortDirection_;
-  velnor::SortByColumn(ws_->list, column, sortDirection_);
-  model_->Sync();
-  FitColumns();
+  // 100,000 rows take longer to order than the window may stand still: a worker orders them,
+  // the view follows when they are.
+  runner_->Start([this, ws = ws_.get(), column, ascending = sortDirection_] {
+    velnor::SortByColumn(ws->list, column, ascending);
+    OnWindow(this, [this] {
+      model_->Sync();
+      FitColumns();
+    });
+  });
 }
 
 FindWindow* MainWindow::findWindow() {
@@ -512,7 +522,13 @@ void MainWindow::StartFileOperation(FileOperationKind kind) {
   runner_->Start([this, ws = ws_.get(), kind, dialogs, calls = desktop_] {
     DesktopShell shell(calls);
     RunFileOperation(*ws, kind, dialogs, shell);
-    OnWindow(this, [this] { view_->setEnabled(true); });
+    OnWindow(this, [this, kind] {
+      view_->setEnabled(true);
+      // Folders moved, copied or deleted show in the tree as they are now.
+      if (kind == FileOperationKind::Move || kind == FileOperationKind::Copy ||
+          kind == FileOperationKind::Delete)
+        tree_->RefreshFolders();
+    });
   });
 }
 

@@ -78,16 +78,22 @@ TEST_F(ListWindowTest, HeaderClicksSortUpThenDown) {
     for (int r = 0; r < 3; ++r) n.push_back(ws().list.Cell(r, kColName));
     return n;
   };
-  emit List()->horizontalHeader()->sectionClicked(kColSize);
+  // The rows are ordered by a worker; the view follows.
+  auto click = [&](int column) {
+    emit List()->horizontalHeader()->sectionClicked(column);
+    window->runner().WaitForIdle();
+    QApplication::processEvents();
+  };
+  click(kColSize);
   EXPECT_EQ(Header(kColSize), QStringLiteral("文件大小↓"));
   EXPECT_EQ(names(), (std::vector<std::string>{"mid.txt", "small.txt", "big.txt"}));
-  emit List()->horizontalHeader()->sectionClicked(kColSize);
+  click(kColSize);
   EXPECT_EQ(Header(kColSize), QStringLiteral("文件大小↑"));
   EXPECT_EQ(names(), (std::vector<std::string>{"big.txt", "small.txt", "mid.txt"}));
   // The highlight went along with its row.
   EXPECT_TRUE(List()->selectionModel()->isRowSelected(2, {}));
   EXPECT_EQ(ws().list.SelectedRows(), std::vector<int>{2});
-  emit List()->horizontalHeader()->sectionClicked(kColName);
+  click(kColName);
   EXPECT_EQ(Header(kColSize), QStringLiteral("文件大小"));
   EXPECT_EQ(Header(kColName), QStringLiteral("文件名称↓"));
   EXPECT_EQ(names(), (std::vector<std::string>{"big.txt", "mid.txt", "small.txt"}));
@@ -97,6 +103,8 @@ TEST_F(ListWindowTest, FindHighlightsAndFindNextContinuesBelow) {
   for (const char* n : {"Apple.txt", "apple pie.txt", "banana.txt", "apple.txt"}) dir.File(n);
   ReadFolder(dir.path(), 4);
   emit List()->horizontalHeader()->sectionClicked(kColName);  // a known order
+  window->runner().WaitForIdle();
+  QApplication::processEvents();
   window->RunCommand(Command::FindWindow, 0);
   FindWindow* find = window->findWindow();
   ASSERT_TRUE(find->isVisible());
