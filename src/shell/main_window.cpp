@@ -534,6 +534,14 @@ void MainWindow::StartFileOperation(FileOperationKind kind) {
 
 void MainWindow::ShowCompanion(QWidget* window) { velnor::ShowCompanion(window, this); }
 
+bool MainWindow::OpenWebPage(const QString& url) {
+  if (QDesktopServices::openUrl(QUrl(url))) return true;
+  // No browser answered: the user is told, and given the address to open by hand.
+  notices_->TrayBalloon("无法打开网页", "没有能打开网页的浏览器，请手动打开：" + FromQ(url),
+                        BalloonIcon::Warning);
+  return false;
+}
+
 void MainWindow::RunCommand(Command command, int data) {
   Workspace& ws = *ws_;
   switch (command) {
@@ -658,17 +666,17 @@ void MainWindow::RunCommand(Command command, int data) {
       ShowCompanion(donation_);
       break;
     case Command::ReleasePage:
-      QDesktopServices::openUrl(QUrl(ReleasePageUrl()));
+      OpenWebPage(ReleasePageUrl());
       break;
     case Command::StudioSite:
-      QDesktopServices::openUrl(QUrl(StudioSiteUrl()));
+      OpenWebPage(StudioSiteUrl());
       break;
     case Command::SetStartPage:
       // Browsers keep their own start page here: open the page and say how to keep it.
-      QDesktopServices::openUrl(QUrl(BlogUrl()));
-      notices_->TrayBalloon("设为首页",
-                            "已在浏览器中打开Velnor工作室官网，请在浏览器的设置中把它设为首页。谢谢支持！",
-                            BalloonIcon::Information);
+      if (OpenWebPage(BlogUrl()))
+        notices_->TrayBalloon("设为首页",
+                              "已在浏览器中打开Velnor工作室官网，请在浏览器的设置中把它设为首页。谢谢支持！",
+                              BalloonIcon::Information);
       break;
     case Command::AddContextMenu:
       AddContextMenuEntry(*notices_, CurrentProgramPath());

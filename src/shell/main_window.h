@@ -103,6 +103,8 @@ class MainWindow : public QMainWindow {
   void CopyRowInformation(int choice);
   // Shows a window of the information menu (made once, kept while the program runs).
   void ShowCompanion(QWidget* window);
+  // Opens a page in the browser; false (and the user told) when none opens it.
+  bool OpenWebPage(const QString& url);
 
   WindowNotices* notices_ = nullptr;
   SettingsFile settings_;
