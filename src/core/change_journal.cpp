@@ -23,7 +23,7 @@ bool ChangeJournal::Open() {
 bool ChangeJournal::Before(const char* kind, const std::vector<std::string>& fields) {
   if (!enabled()) return true;
   if (!Open()) return false;
-  changed_ = JournalChange{kind, fields, false, std::nullopt}.ChangedPath();
+  changed_ = ChangedPathOf(kind, fields);
   if (journal_.ChangeStart(kind, fields)) return true;
   failed_ = true;
   error_ = journal_.error();

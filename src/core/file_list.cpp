@@ -288,11 +288,6 @@ void FileList::SetIdentityOfRow(RowId id, const FileIdentity& identity) {
   if (int row = IndexOfIdLocked(id); row >= 0) rows_[row].identity = identity;
 }
 
-bool FileList::AnyTicked() const {
-  std::lock_guard lock(mutex_);
-  return std::any_of(rows_.begin(), rows_.end(), [](const StoredRow& r) { return r.ticked; });
-}
-
 bool FileList::Ticked(int row) const {
   std::lock_guard lock(mutex_);
   return Valid(rows_, row) && rows_[row].ticked;

@@ -124,8 +124,6 @@ class FileList {
   void SetCellOfRow(RowId id, int column, std::string text);
   // The file behind the row was replaced by a rewrite of its own: the row takes its identity.
   void SetIdentityOfRow(RowId id, const FileIdentity& identity);
-  // Whether any row is ticked.
-  bool AnyTicked() const;
   bool Ticked(int row) const;
   void SetTicked(int row, bool ticked);
   bool Selected(int row) const;

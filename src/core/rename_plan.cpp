@@ -143,12 +143,9 @@ class OrderedRenamer {
              std::to_string(counter.fetch_add(1));
       parked = Rename(head, target_.folderOf(head), plan_[head].from, temp, true);
     }
-    if (!parked) {
-      if (!stopped_)
-        for (std::size_t e : c) result_[e] = RenameResult::Failed;
-      return;
-    }
+    if (!parked && stopped_) return;  // the journal stopped the run: not tried
     for (std::size_t e : c) result_[e] = RenameResult::Failed;
+    if (!parked) return;
     std::size_t done = c.size();  // c[done..] have reached their targets
     while (done > 1 && Step(c[done - 1], false)) --done;
     bool whole = done == 1 && Rename(head, target_.folderOf(head), temp, plan_[head].to, false);

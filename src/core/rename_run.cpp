@@ -205,7 +205,8 @@ void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode) {
     return;
   }
   // A run over no row would only report "0 个文件参与执行": the user is told why.
-  if (!ws.list.AnyTicked()) {
+  const std::vector<RowId> rows = ws.list.TickedRowIds();
+  if (rows.empty()) {
     ws.task.End();
     ws.notices.TrayBalloon("没有勾选的项目",
                            "列表中没有勾选任何项目，请先勾选要处理的项目。",
@@ -223,7 +224,6 @@ void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode) {
     ws.notices.TrayBalloon("当前有任务", kJournalBusyText, BalloonIcon::Warning);
     return;
   }
-  const std::vector<RowId> rows = ws.list.TickedRowIds();
   ws.task.SetProgressMaximum(static_cast<int>(rows.size()));
   ws.task.SetProgress(0);
   std::int64_t start = TaskState::NowMs();

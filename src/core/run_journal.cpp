@@ -718,7 +718,7 @@ JournalState ParseJournal(std::string_view text) {
   return state;
 }
 
-const std::string& JournalChange::ChangedPath() const {
+const std::string& ChangedPathOf(std::string_view kind, const std::vector<std::string>& fields) {
   static const std::string none;
   if (fields.empty()) return none;
   return fields.size() > 1 && kind == "move" ? fields[1] : fields[0];
@@ -877,7 +877,7 @@ class Recovery {
       }
     }
     // What the kill left stands for what the change left, so undo can still put it back.
-    const FileStamp left = StampOf(c.ChangedPath());
+    const FileStamp left = StampOf(ChangedPathOf(c.kind, c.fields));
     journal_.StepEnd(true, left.id.known() ? StampField(left) : std::string());
     return !journal_.failed();
   }

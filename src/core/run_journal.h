@@ -139,11 +139,12 @@ class RunJournal {
 };
 
 // A change journalled by a rule, as read back.
+// The path a change leaves its file under: the new path of a move, else the first field.
+const std::string& ChangedPathOf(std::string_view kind, const std::vector<std::string>& fields);
+
 struct JournalChange {
   std::string kind;
   std::vector<std::string> fields;
-  // The path the change leaves its file under: the new path of a move, else the first field.
-  const std::string& ChangedPath() const;
   // Finished, or cut off by a kill: undo of every kind is safe on a file in either state.
   bool done = false;
   // What the change left, from its end line. For a change a kill cut off, recovery takes the

@@ -27,8 +27,8 @@ struct UndoContext {
 };
 
 // True when the file under `path` is the one the change left: the same file for a change in
-// place, the same content as well for a rewrite. A change a kill cut off, or one from a journal
-// that is not what a run wrote, proves nothing and is left alone.
+// place, the same content as well for a rewrite. A change with no stamp of what it left (one from
+// a journal that is not what a run wrote) proves nothing and is left alone.
 bool IsWhatTheRunLeft(const UndoContext& c, const std::string& path, const JournalChange& change,
                       bool rewrite) {
   if (!change.left) return false;

@@ -102,9 +102,10 @@ bool UndoJournal(Workspace& ws, const std::vector<PathRename>& plan) {
         stale = false;
       }
       auto it = rowAt.find(path);
+      // A file no row shows costs one look; a rebuild (all rows) only when the map proved wrong.
+      if (it == rowAt.end()) return 0;
       FileRow row;
-      if (it != rowAt.end() &&
-          ws.list.FindRowCells(it->second, 1u << kColName | 1u << kColFolder, row) &&
+      if (ws.list.FindRowCells(it->second, 1u << kColName | 1u << kColFolder, row) &&
           row.cells[kColFolder] + row.cells[kColName] == path)
         return it->second;
       stale = true;

@@ -88,10 +88,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), settings_(ConfigF
       OnWindow(this, [this] {
         if (ws_->panel.Flag("自动调节")) FitColumns();
       });
-    // Folders a run or an undo renamed show under their new names: the tree reads the folders
-    // it shows once, after the run, not at every rename.
-    if (task == FinishedTask::Run || task == FinishedTask::Undo)
-      OnWindow(this, [this] { tree_->RefreshFolders(); });
   };
   ws_->status.SetListener([this](const std::string& text) {
     OnWindow(this, [this, q = ToQ(text)] {
@@ -545,14 +541,22 @@ bool MainWindow::OpenWebPage(const QString& url) {
 void MainWindow::RunCommand(Command command, int data) {
   Workspace& ws = *ws_;
   switch (command) {
+    // Folders an execute or an undo renamed show under their new names: the tree reads the
+    // folders it shows once, after the run, not at every rename (a preview renames nothing).
     case Command::Execute:
-      runner_->Start([&ws] { RunRules(ws, RunMode::Execute); });
+      runner_->Start([this, &ws] {
+        RunRules(ws, RunMode::Execute);
+        OnWindow(this, [this] { tree_->RefreshFolders(); });
+      });
       break;
     case Command::Preview:
       runner_->Start([&ws] { RunRules(ws, RunMode::Preview); });
       break;
     case Command::Undo:
-      runner_->Start([&ws] { Undo(ws); });
+      runner_->Start([this, &ws] {
+        Undo(ws);
+        OnWindow(this, [this] { tree_->RefreshFolders(); });
+      });
       break;
     case Command::ReadFolder:
       ReadFolder();

@@ -220,6 +220,20 @@ TEST_F(MainWindowTest, Screenshot) {
   const int tab = qEnvironmentVariableIsSet("VELNOR_SCREENSHOT_TAB")
                       ? qEnvironmentVariableIntValue("VELNOR_SCREENSHOT_TAB")
                       : -1;
+  // VELNOR_SCREENSHOT_NOTICES: a long failure list over the balloon, and the run panel paused.
+  if (qEnvironmentVariableIsSet("VELNOR_SCREENSHOT_NOTICES")) {
+    std::string failures;
+    for (int i = 0; i < 100; ++i) failures += "【文件" + std::to_string(i) + ".txt】更改到【x】\r\n";
+    window->notices().TrayBalloon("任务已经完成", "更名完毕\r\n100 个文件参与执行", BalloonIcon::Information);
+    window->notices().ShowTipsPopup("操作失败！", "有 100 个项目无法更名！具体请看：\r\n\r\n" + failures, "", nullptr);
+    auto* run = window->findChild<QWidget*>(QStringLiteral("面板更名"));
+    run->show();
+    run->raise();
+    window->findChild<QAbstractButton*>(QStringLiteral("超级按钮更名暂停"))->click();
+    QTest::qWait(3000);
+    window->grab().save(file);
+    return;
+  }
   if (tab >= 0 && tab != 2) {
     window->findChild<ControlStrip*>()->button(tab)->click();
     QTest::qWait(300);
