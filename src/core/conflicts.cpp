@@ -26,12 +26,12 @@
 
 namespace velnor {
 
-std::string InvalidNameReason(const std::string& folder, const std::string& newName) {
+std::string InvalidNameReason(std::string_view folder, std::string_view newName) {
   if (newName.empty()) return "新名称为空";
   // GB18030 uses these bytes for nothing but the characters themselves, so a byte scan holds.
   for (char c : newName)
     if ((c >= 0x01 && c <= 0x1F) || c == 0x7F) return "新名称含有换行符等控制字符";
-  if (newName.find(kPathSeparator) != std::string::npos) return "新名称不能含有“/”";
+  if (newName.find(kPathSeparator) != std::string_view::npos) return "新名称不能含有“/”";
   if (newName == "." || newName == "..") return "新名称不能是“.”或“..”";
   // The system's limits count the bytes of the name as stored on disk (UTF-8), at most 1.5
   // times its internal length: most names are checked without a conversion.
@@ -186,20 +186,20 @@ void AwaitListingAhead(const std::string& folder) {
 // per name costs a system call each), a question per name for the few others.
 class FolderNames {
  public:
-  FolderNames(const std::string& folder, std::size_t questions) : folder_(folder) {
+  FolderNames(std::string_view folder, std::size_t questions) : folder_(folder) {
     if (questions < kListFrom) return;
-    AwaitListingAhead(folder);
-    names_ = ListedNames(folder, questions);
+    AwaitListingAhead(folder_);
+    names_ = ListedNames(folder_, questions);
   }
   void Prefetch(std::uint64_t hash) const {
     if (names_) names_->Prefetch(hash);
   }
   // False when the folder surely lacks the name; else Holds tells.
   bool MayHold(std::uint64_t hash) const { return !names_ || names_->MayHold(hash); }
-  bool Holds(const std::string& name) const { return PathExists(folder_ + name); }
+  bool Holds(std::string_view name) const { return PathExists(folder_ + std::string(name)); }
 
  private:
-  const std::string& folder_;
+  const std::string folder_;
   std::shared_ptr<const NameHashes> names_;
 };
 
@@ -208,7 +208,7 @@ class FolderNames {
 // keep 100,000 rows in a few megabytes, which is what makes the check quick.
 class EntryTable {
  public:
-  using Key = const std::string& (*)(const PlannedRename&);
+  using Key = std::string_view (*)(const PlannedRename&);
   // `slots` is storage kept from check to check: a fresh table of some megabytes would cost
   // its page faults on every preview.
   EntryTable(const RenamePlan& plan, std::size_t count, Key key, std::vector<std::uint64_t>& slots)
@@ -218,7 +218,7 @@ class EntryTable {
 
   void Prefetch(std::uint64_t h) const { __builtin_prefetch(&slots_[h & mask_]); }
   // The entry whose key is `name`, or -1; with `entry` >= 0 a missing name is added for it.
-  std::int64_t FindOrAdd(const std::string& name, std::uint64_t h, std::int64_t entry) {
+  std::int64_t FindOrAdd(std::string_view name, std::uint64_t h, std::int64_t entry) {
     const std::uint64_t tag = (h >> 32) << 32;
     for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
       std::uint64_t s = slots_[i];
@@ -240,8 +240,8 @@ class EntryTable {
   std::size_t mask_;
 };
 
-const std::string& OldNameOf(const PlannedRename& p) { return p.oldName; }
-const std::string& NewNameOf(const PlannedRename& p) { return p.newName; }
+std::string_view OldNameOf(const PlannedRename& p) { return p.oldName; }
+std::string_view NewNameOf(const PlannedRename& p) { return p.newName; }
 
 enum Problem : std::uint8_t { kNone, kInvalid, kDuplicate, kTaken };
 
@@ -271,7 +271,8 @@ std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan) {
   // one folder mostly stand together, which spares a lookup per row.
   std::vector<std::vector<std::size_t>> groups;
   std::unordered_map<std::string_view, std::size_t> groupOf;
-  const std::string* lastFolder = nullptr;
+  std::string_view lastFolder;
+  bool anyFolder = false;
   std::size_t lastGroup = 0;
   // Storage kept from check to check, like the tables': a preview is run again and again.
   thread_local std::vector<std::uint64_t> oldHash, newHash;
@@ -280,29 +281,29 @@ std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan) {
   // The texts of the entries lie apart on the heap: each is fetched some entries ahead.
   auto fetch = [&](std::size_t i) {
     if (i >= plan.size()) return;
-    __builtin_prefetch(plan[i].folder.data());
+    // An entry's names lie together, after its folder.
     __builtin_prefetch(plan[i].oldName.data());
-    __builtin_prefetch(plan[i].newName.data());
   };
   constexpr std::size_t kFetchAhead = 8;
   for (std::size_t i = 0; i < kFetchAhead; ++i) fetch(i);
   for (std::size_t i = 0; i < plan.size(); ++i) {
     fetch(i + kFetchAhead);
-    const PlannedRename& p = plan[i];
+    const PlannedRename p = plan[i];
     if (p.newName == p.oldName) continue;
     if (std::string why = InvalidNameReason(p.folder, p.newName); !why.empty()) {
       problem[i] = kInvalid;
-      invalid.push_back({p.id, p.oldName, std::move(why)});
+      invalid.push_back({p.id, std::string(p.oldName), std::move(why)});
       continue;
     }
-    if (!lastFolder || *lastFolder != p.folder) {
+    if (!anyFolder || lastFolder != p.folder) {
       auto [it, added] = groupOf.emplace(p.folder, groups.size());
       if (added) {
         groups.emplace_back();
         // Most plans hold one folder: its group takes every entry left.
         if (groups.size() == 1) groups.back().reserve(plan.size() - i);
       }
-      lastFolder = &p.folder;
+      lastFolder = p.folder;
+      anyFolder = true;
       lastGroup = it->second;
     }
     groups[lastGroup].push_back(i);
@@ -320,7 +321,7 @@ std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan) {
     // Names the plan empties: a file standing there now leaves before its place is taken. Made
     // on the first new name the folder may hold: most plans ask for names new to the folder.
     std::optional<EntryTable> leaving;
-    auto vacated = [&](const std::string& name, std::uint64_t h) {
+    auto vacated = [&](std::string_view name, std::uint64_t h) {
       if (!leaving) {
         leaving.emplace(plan, n, &OldNameOf, leavingSlots);
         for (std::size_t k = 0; k < n; ++k) {
@@ -340,7 +341,7 @@ std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan) {
         onDisk.Prefetch(ahead);
       }
       const std::size_t i = entries[k];
-      const std::string& name = plan[i].newName;
+      const std::string_view name = plan[i].newName;
       const std::uint64_t h = newHash[i];
       std::int64_t first = asked.FindOrAdd(name, h, static_cast<std::int64_t>(i));
       if (first >= 0) {
@@ -363,11 +364,11 @@ std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan) {
         conflicts.push_back(std::move(invalid[nextInvalid++]));
         break;
       case kDuplicate:
-        conflicts.push_back({plan[i].id, plan[i].oldName,
-                             "与【" + plan[firstOf[i]].oldName + "】的新名称相同"});
+        conflicts.push_back({plan[i].id, std::string(plan[i].oldName),
+                             "与【" + std::string(plan[firstOf[i]].oldName) + "】的新名称相同"});
         break;
       case kTaken:
-        conflicts.push_back({plan[i].id, plan[i].oldName, "已存在同名的文件或文件夹"});
+        conflicts.push_back({plan[i].id, std::string(plan[i].oldName), "已存在同名的文件或文件夹"});
         break;
     }
   }

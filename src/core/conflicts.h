@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/rename_plan.h"
@@ -17,7 +18,7 @@ struct NameConflict {
 
 // Why `newName` cannot be a name in `folder` (empty, ".", "..", a "/" or a control character,
 // more than 255 bytes on disk, a path longer than the system allows); empty when it can.
-std::string InvalidNameReason(const std::string& folder, const std::string& newName);
+std::string InvalidNameReason(std::string_view folder, std::string_view newName);
 
 // Starts reading the names of `folder` on a thread of its own, for a check of about `expected`
 // names in it that will follow: a preview calls it once it has planned that many, so the

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/file_text.h"
+#include "platform/folder_handles.h"
 #include "platform/fs.h"
 
 namespace velnor {
@@ -410,13 +411,17 @@ int FileList::IconFor(const std::string& path, bool isFolder) {
   return named->second;
 }
 
-FileRow FileList::MakeFileRow(const std::string& path, const ColumnsShown& columns) {
+FileRow FileList::MakeFileRow(const std::string& path, const ColumnsShown& columns,
+                              FolderHandles* folders) {
   FileRow row;
-  PathInfo info = ExaminePath(path);
+  row.cells[kColFolder] = FolderOfPath(path) + kPathSeparator;
+  row.cells[kColName] = FileNameOfPath(path);
+  const std::string& folder = row.cells[kColFolder];
+  const std::string& name = row.cells[kColName];
+  PathInfo info = folders ? folders->Examine(folder, name) : ExaminePath(path);
   bool isFolder = info.isDirectory;
   row.identity = info.identity;
   row.icon = IconFor(path, isFolder);
-  row.cells[kColName] = FileNameOfPath(path);
   if (columns[kColSize] && !isFolder) row.cells[kColSize] = SizeText(info.size);
   if (columns[kColType])
     row.cells[kColType] = isFolder ? "文件夹" : TypeText(ExtensionOfPath(path));
@@ -426,12 +431,11 @@ FileRow FileList::MakeFileRow(const std::string& path, const ColumnsShown& colum
     row.cells[kColAttributes] = bits < 0 ? std::string() : AttributeText(bits);
   }
   if (columns[kColCreated] || columns[kColAccessed] || columns[kColModified]) {
-    FileTimes times = ReadFileTimes(path);
+    FileTimes times = folders ? folders->ReadTimes(folder, name) : ReadFileTimes(path);
     if (columns[kColCreated]) row.cells[kColCreated] = FileTimeText(times.created);
     if (columns[kColAccessed]) row.cells[kColAccessed] = FileTimeText(times.accessed);
     if (columns[kColModified]) row.cells[kColModified] = FileTimeText(times.modified);
   }
-  row.cells[kColFolder] = FolderOfPath(path) + kPathSeparator;
   return row;
 }
 

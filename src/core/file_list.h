@@ -18,6 +18,8 @@
 
 namespace velnor {
 
+class FolderHandles;
+
 enum Column : int {
   kColName = 0,
   kColPreview = 1,
@@ -143,8 +145,10 @@ class FileList {
   int RowOfId(RowId id) const;
 
   // A row for a full path with the column texts of the shown columns, not yet in the list: the
-  // disk is read here, outside the list's lock.
-  FileRow MakeFileRow(const std::string& path, const ColumnsShown& columns);
+  // disk is read here, outside the list's lock, relative to the open folder in `folders` when
+  // given (a filling goes folder by folder: no path is walked for each file).
+  FileRow MakeFileRow(const std::string& path, const ColumnsShown& columns,
+                      FolderHandles* folders = nullptr);
   // MakeFileRow and AppendRow in one.
   int AddFileRow(const std::string& path, const ColumnsShown& columns);
   // Makes room for `rows` rows in all, so a large filling does not move rows as it grows.

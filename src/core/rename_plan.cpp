@@ -9,8 +9,74 @@
 
 #include "core/run_journal.h"
 #include "platform/fs.h"
+#include "platform/memory.h"
 
 namespace velnor {
+
+namespace {
+
+// Large enough that a million entries take a few hundred blocks, small enough that the last
+// block's unused part does not matter.
+constexpr std::size_t kPlanBlock = 1 << 20;
+
+}  // namespace
+
+RenamePlan::RenamePlan(std::initializer_list<PlannedRename> entries) {
+  for (const PlannedRename& p : entries) push_back(p);
+}
+
+const char* RenamePlan::Keep(std::string_view a, std::string_view b) {
+  const std::size_t need = a.size() + b.size();
+  if (need > left_) {
+    const std::size_t size = std::max(need, kPlanBlock);
+    blocks_.emplace_back(new char[size]);
+    free_ = blocks_.back().get();
+    left_ = size;
+  }
+  char* at = free_;
+  std::copy(a.begin(), a.end(), at);
+  std::copy(b.begin(), b.end(), at + a.size());
+  free_ += need;
+  left_ -= need;
+  return at;
+}
+
+void RenamePlan::push_back(const PlannedRename& p) {
+  // Rows of one folder mostly stand together: their folder is kept once.
+  const char* folder = nullptr;
+  if (!entries_.empty()) {
+    const Entry& last = entries_.back();
+    if (std::string_view(last.folder, last.folderSize) == p.folder) folder = last.folder;
+  }
+  if (!folder) folder = Keep(p.folder, {});
+  const char* names = Keep(p.oldName, p.newName);
+  entries_.push_back({p.id, folder, names, static_cast<std::uint32_t>(p.folder.size()),
+                      static_cast<std::uint32_t>(p.oldName.size()),
+                      static_cast<std::uint32_t>(p.newName.size())});
+  if (p.identity != FileIdentity{}) {
+    identities_.resize(entries_.size());
+    identities_.back() = p.identity;
+  }
+}
+
+void RenamePlan::reserve(std::size_t entries) {
+  entries_.reserve(entries);
+  PrepareLargeBuffer(entries_.data(), entries * sizeof(Entry));
+}
+
+void RenamePlan::clear() {
+  entries_.clear();
+  identities_.clear();
+  blocks_.clear();
+  free_ = nullptr;
+  left_ = 0;
+}
+
+PlannedRename RenamePlan::operator[](std::size_t i) const {
+  const Entry& e = entries_[i];
+  return {e.id, {e.folder, e.folderSize}, {e.names, e.oldSize}, {e.names + e.oldSize, e.newSize},
+          i < identities_.size() ? identities_[i] : FileIdentity{}};
+}
 
 namespace {
 

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,14 +18,48 @@ namespace velnor {
 
 class RunJournal;
 
-// One new name a run asks for, as the row stood when its rule ran.
+// One new name a run asks for, as the row stood when its rule ran. In a plan the texts are views
+// into the plan's own storage, valid as long as the plan is not cleared.
 struct PlannedRename {
   RowId id = 0;
-  std::string folder;  // with its trailing separator
-  std::string oldName, newName;
+  std::string_view folder;  // with its trailing separator
+  std::string_view oldName, newName;
   FileIdentity identity{};  // the row's file, as the row knows it
 };
-using RenamePlan = std::vector<PlannedRename>;
+
+// The new names of a run. Each entry's texts are copied into large blocks the plan keeps, and a
+// folder shared with the entry before is kept once: a string of its own for each text would
+// cost a preview of a million rows two hundred megabytes.
+class RenamePlan {
+ public:
+  RenamePlan() = default;
+  RenamePlan(std::initializer_list<PlannedRename> entries);
+  RenamePlan(RenamePlan&&) = default;
+  RenamePlan& operator=(RenamePlan&&) = default;
+
+  void push_back(const PlannedRename& p);
+  void reserve(std::size_t entries);
+  void clear();
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  PlannedRename operator[](std::size_t i) const;
+  PlannedRename back() const { return (*this)[size() - 1]; }
+
+ private:
+  struct Entry {
+    RowId id;
+    const char* folder;
+    const char* names;  // the old name, then the new one
+    std::uint32_t folderSize, oldSize, newSize;
+  };
+  const char* Keep(std::string_view a, std::string_view b);
+
+  std::vector<Entry> entries_;
+  std::vector<FileIdentity> identities_;  // up to the last entry that has one
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* free_ = nullptr;
+  std::size_t left_ = 0;
+};
 
 // One rename by full paths.
 struct PathRename {

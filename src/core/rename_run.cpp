@@ -15,7 +15,7 @@ class PlanRenames : public RenameList {
   explicit PlanRenames(const RenamePlan& plan) : plan_(plan) {}
   std::size_t size() const override { return plan_.size(); }
   FolderRename operator[](std::size_t i) const override {
-    const PlannedRename& p = plan_[i];
+    const PlannedRename p = plan_[i];
     return {p.folder, p.oldName, p.folder, p.newName, p.identity};
   }
 
@@ -135,7 +135,6 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
   if (mode == RunMode::Preview) ForgetStalePreview(ws, tab);
   engine.plan.clear();
   engine.plan.reserve(rows.size());
-  PrepareLargeBuffer(engine.plan.data(), rows.size() * sizeof(PlannedRename));
   if (mode == RunMode::Execute) ws.changes.Start(ws.configFolder);
   std::size_t changedBefore = 0;
   // An execute's bar counts a row when it is done: a row whose new name waits for the renames
@@ -169,9 +168,10 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
   int untried = 0;
   for (std::size_t i = 0; i < plan.size(); ++i) {
     if (results[i] == RenameResult::Done) {
-      changes.push_back({plan[i].id, std::move(plan[i].oldName)});
+      changes.push_back({plan[i].id, std::string(plan[i].oldName)});
     } else if (results[i] == RenameResult::Failed) {
-      ws.task.AddFailure("【" + plan[i].oldName + "】更改到【" + plan[i].newName + "】");
+      const PlannedRename p = plan[i];
+      ws.task.AddFailure("【" + std::string(p.oldName) + "】更改到【" + std::string(p.newName) + "】");
     } else {
       ++untried;
     }

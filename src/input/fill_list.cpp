@@ -5,6 +5,7 @@
 #include "core/rename_run.h"
 #include "core/run_journal.h"
 #include "input/input_filter.h"
+#include "platform/folder_handles.h"
 #include "platform/fs.h"
 #include "platform/text.h"
 
@@ -108,12 +109,13 @@ void FillList(Workspace& ws, std::vector<std::string> paths, FillSource source,
   constexpr std::size_t kBatch = 512;
   std::vector<FileRow> batch;
   batch.reserve(kBatch);
+  FolderHandles folders;
   while (!paths.empty()) {
     if (!ws.task.CheckPause("读入", ws.notices)) break;
     const std::string path = std::move(paths.back());
     paths.pop_back();
     if (paths.size() < paths.capacity() / 2 && paths.capacity() > 2 * kBatch) paths.shrink_to_fit();
-    if (PassesInputFilter(filter.get(), path)) batch.push_back(ws.list.MakeFileRow(path, columns));
+    if (PassesInputFilter(filter.get(), path)) batch.push_back(ws.list.MakeFileRow(path, columns, &folders));
     if (batch.size() >= kBatch) ws.list.AppendRows(batch);
     ws.task.SetProgress(static_cast<int>(total - paths.size()));
   }

@@ -62,6 +62,14 @@ int FolderHandles::OpenFile(std::string_view folder, std::string_view name, int 
   return ::openat(dir, ToDiskPath(name).c_str(), flags | O_CLOEXEC);
 }
 
+PathInfo FolderHandles::Examine(std::string_view folder, std::string_view name) {
+  // An empty name is the folder itself, which the path names better than its handle.
+  int dir = !name.empty() && Usable(folder, name, {}) ? Open(folder) : -1;
+  if (dir < 0) return ExaminePath(std::string(folder) + std::string(name));
+  ToDiskPathInto(name, fromDisk_);
+  return fs_detail::ExamineAt(dir, fromDisk_.c_str());
+}
+
 FileTimes FolderHandles::ReadTimes(std::string_view folder, std::string_view name,
                                    unsigned kinds) {
   int dir = Usable(folder, name, {}) ? Open(folder) : -1;

@@ -28,6 +28,8 @@ class FolderHandles {
               std::string* why = nullptr);
   // open(folder + name, flags) with the close-on-exec flag added, or -1; the caller closes it.
   int OpenFile(std::string_view folder, std::string_view name, int flags);
+  // ExaminePath(folder + name).
+  PathInfo Examine(std::string_view folder, std::string_view name);
   // ReadFileTimes(folder + name), the `kinds` asked only (the others stay zero).
   FileTimes ReadTimes(std::string_view folder, std::string_view name, unsigned kinds = kAllTimes);
 

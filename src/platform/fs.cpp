@@ -285,17 +285,20 @@ std::string FromDiskPath(std::string_view diskPath) { return Utf8ToGb(diskPath);
 // --- Examination ----------------------------------------------------------------------------
 
 PathInfo ExaminePath(std::string_view path) {
+  return fs_detail::ExamineAt(AT_FDCWD, ToDiskPath(path).c_str());
+}
+
+PathInfo fs_detail::ExamineAt(int dir, const char* disk) {
   PathInfo info;
-  std::string disk = ToDiskPath(path);
   struct stat st {};
-  if (lstat(disk.c_str(), &st) != 0) return info;
+  if (fstatat(dir, disk, &st, AT_SYMLINK_NOFOLLOW) != 0) return info;
   info.exists = true;
   info.identity = {st.st_dev, st.st_ino};
   info.isLink = S_ISLNK(st.st_mode);
   info.isDirectory = S_ISDIR(st.st_mode);
   if (info.isLink) {
     struct stat target {};
-    if (stat(disk.c_str(), &target) == 0 && !S_ISDIR(target.st_mode)) st = target;
+    if (fstatat(dir, disk, &target, 0) == 0 && !S_ISDIR(target.st_mode)) st = target;
   }
   info.size = info.isDirectory ? 0 : static_cast<std::int64_t>(st.st_size);
   return info;

@@ -12,6 +12,9 @@ namespace velnor::fs_detail {
 // that ignores case goes through a temporary name.
 int RenameDiskAt(int dir, const std::string& src, const std::string& dst);
 
+// ExaminePath of a disk name taken relative to the open folder `dir` (AT_FDCWD: as it is).
+PathInfo ExamineAt(int dir, const char* disk);
+
 // ReadFileTimes of a disk name taken relative to the open folder `dir`, the `kinds` asked
 // only, converted through `local` when given.
 FileTimes ReadFileTimesAt(int dir, const std::string& disk, unsigned kinds = kAllTimes,

@@ -77,7 +77,7 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
     }
     if (plan) {
       plan->push_back(
-          {id, std::move(ctx.folder), std::move(ctx.name), std::move(newName), current.identity});
+          {id, ctx.folder, ctx.name, newName, current.identity});
       return 1;
     }
     current.cells[kColName] = ctx.name;
@@ -93,7 +93,7 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
   ctx.SetCell(kColPreview, newName);
   // No name means the row keeps its own: nothing to check.
   if (plan && mode == RunMode::Preview && !noName)
-    plan->push_back({id, std::move(ctx.folder), std::move(ctx.name), std::move(newName), {}});
+    plan->push_back({id, ctx.folder, ctx.name, newName, {}});
   return 1;
 }
 
@@ -134,7 +134,7 @@ int RuleEngine::ProcessRow(Workspace& ws, RunMode mode, int tab, RowId row,
   // read meanwhile on the other core.
   constexpr std::size_t kListAheadAt = 64;
   if (mode == RunMode::Preview && plan.size() == kListAheadAt)
-    ListFolderAhead(plan.back().folder, static_cast<std::size_t>(ws.list.RowCount()));
+    ListFolderAhead(std::string(plan.back().folder), static_cast<std::size_t>(ws.list.RowCount()));
   return result;
 }
 

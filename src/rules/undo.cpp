@@ -68,8 +68,8 @@ void UndoRecord(Workspace& ws, RenameRecordData data) {
         RenameRowsInOrder(ws, plan, JournalKind::Undo, &journalError);
     for (std::size_t i = 0; i < plan.size(); ++i)
       if (results[i] == RenameResult::Failed)
-        task.AddFailure("【" + plan[i].oldName + "】恢复到【" +
-                        plan[i].newName + "】");
+        task.AddFailure("【" + std::string(plan[i].oldName) + "】恢复到【" +
+                        std::string(plan[i].newName) + "】");
     if (!journalError.empty()) task.AddFailure(JournalFailureLine(journalError, 0));
   } else if (!data.attributes.empty()) {
     for (const AttributeChange& e : data.attributes)
