@@ -1,6 +1,9 @@
 #include "input/fill_list.h"
 
 #include <algorithm>
+#include <future>
+#include <iterator>
+#include <system_error>
 
 #include "core/rename_run.h"
 #include "core/run_journal.h"
@@ -28,6 +31,44 @@ void SortByName(std::vector<DirEntry>& entries) {
   std::sort(entries.begin(), entries.end(),
             [](const DirEntry& a, const DirEntry& b) { return NameBefore(a.name, b.name); });
 }
+
+// Makes the rows of a batch of paths, in their order. Most of the work is the system's look at
+// each file, which a second thread halves on a machine with cores to spare.
+class RowMaker {
+ public:
+  static constexpr std::size_t kBatch = 2048;
+
+  RowMaker(FileList& list, const ColumnsShown& columns) : list_(list), columns_(columns) {}
+
+  void Make(const std::vector<std::string>& paths, std::vector<FileRow>& rows) {
+    rows.clear();
+    rows.resize(paths.size());
+    const std::size_t half = paths.size() >= kSplitFrom ? paths.size() / 2 : 0;
+    std::future<void> second;
+    if (half > 0) {
+      try {
+        second = std::async(std::launch::async,
+                            [&] { MakeRange(paths, half, paths.size(), rows, helperFolders_); });
+      } catch (const std::system_error&) {
+        // No thread to spare: this thread makes them all.
+      }
+    }
+    MakeRange(paths, 0, second.valid() ? half : paths.size(), rows, folders_);
+    if (second.valid()) second.get();
+  }
+
+ private:
+  static constexpr std::size_t kSplitFrom = 256;
+
+  void MakeRange(const std::vector<std::string>& paths, std::size_t from, std::size_t to,
+                 std::vector<FileRow>& rows, FolderHandles& folders) {
+    for (std::size_t i = from; i < to; ++i) rows[i] = list_.MakeFileRow(paths[i], columns_, &folders);
+  }
+
+  FileList& list_;
+  const ColumnsShown& columns_;
+  FolderHandles folders_, helperFolders_;  // one per thread: they are not shared
+};
 
 }  // namespace
 
@@ -106,17 +147,24 @@ void FillList(Workspace& ws, std::vector<std::string> paths, FillSource source,
   // turned round and taken from its end, and its storage shrinks as it empties.
   const std::size_t total = paths.size();
   std::reverse(paths.begin(), paths.end());
-  constexpr std::size_t kBatch = 512;
-  std::vector<FileRow> batch;
-  batch.reserve(kBatch);
-  FolderHandles folders;
+  RowMaker maker(ws.list, columns);
+  // A pause or a stop is seen between batches; a small list, made in no time, goes row by row.
+  const std::size_t batchSize = total >= RowMaker::kBatch ? RowMaker::kBatch : 1;
+  std::vector<std::string> taken;
+  constexpr std::size_t kAppendBatch = 512;
+  std::vector<FileRow> made, batch;
   while (!paths.empty()) {
     if (!ws.task.CheckPause("读入", ws.notices)) break;
-    const std::string path = std::move(paths.back());
-    paths.pop_back();
-    if (paths.size() < paths.capacity() / 2 && paths.capacity() > 2 * kBatch) paths.shrink_to_fit();
-    if (PassesInputFilter(filter.get(), path)) batch.push_back(ws.list.MakeFileRow(path, columns, &folders));
-    if (batch.size() >= kBatch) ws.list.AppendRows(batch);
+    taken.clear();
+    while (taken.size() < batchSize && !paths.empty()) {
+      if (PassesInputFilter(filter.get(), paths.back())) taken.push_back(std::move(paths.back()));
+      paths.pop_back();
+    }
+    if (paths.size() < paths.capacity() / 2 && paths.capacity() > 2 * RowMaker::kBatch)
+      paths.shrink_to_fit();
+    maker.Make(taken, made);
+    std::move(made.begin(), made.end(), std::back_inserter(batch));
+    if (batch.size() >= kAppendBatch) ws.list.AppendRows(batch);
     ws.task.SetProgress(static_cast<int>(total - paths.size()));
   }
   ws.list.AppendRows(batch);

@@ -3,6 +3,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -145,11 +146,19 @@ namespace {
 // codec as before, so every result stays the codec's.
 class GbTables {
  public:
-  static const GbTables& Get() {
+  // The tables once texts with characters beyond ASCII have come often enough to pay for
+  // building them (a few milliseconds): a command that converts a handful of texts, its help
+  // or a few names, asks the codec instead. Null while they are not worth it or unusable.
+  static const GbTables* WhenWorthIt() {
+    constexpr int kBuildAfter = 256;
+    static std::atomic<int> asked{0};
+    if (asked.load(std::memory_order_relaxed) < kBuildAfter) {
+      asked.fetch_add(1, std::memory_order_relaxed);
+      return nullptr;
+    }
     static const GbTables tables;
-    return tables;
+    return tables.usable_ ? &tables : nullptr;
   }
-  bool usable() const { return usable_; }
   // GB18030 bytes of a BMP character of 0x80 or more, packed first byte lowest; 0 when unknown.
   std::uint32_t Encode(std::uint32_t cp) const { return fromUnicode_[cp]; }
   // The character of a two-byte code; 0 when unknown.
@@ -208,15 +217,15 @@ class GbTables {
 // copied; `step` appends the character at `i` (not ASCII) and moves `i` past it, or says no.
 template <class Step>
 bool TableConvert(std::string_view in, std::size_t reserve, std::string& out, Step step) {
-  if (!GbTables::Get().usable()) return false;
   out.clear();
   out.reserve(reserve);
   const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+  const GbTables* tables = nullptr;  // looked up at the first character beyond ASCII
   std::size_t i = 0;
   while (i < in.size()) {
     if (p[i] < 0x80) {
       out.push_back(static_cast<char>(p[i++]));
-    } else if (!step(p, i, in.size())) {
+    } else if ((!tables && !(tables = GbTables::WhenWorthIt())) || !step(*tables, p, i, in.size())) {
       return false;
     }
   }
@@ -224,9 +233,8 @@ bool TableConvert(std::string_view in, std::size_t reserve, std::string& out, St
 }
 
 bool TableUtf8ToGb(std::string_view utf8, std::string& out) {
-  const GbTables& t = GbTables::Get();
-  return TableConvert(utf8, utf8.size(), out, [&](const unsigned char* p, std::size_t& i,
-                                                  std::size_t n) {
+  return TableConvert(utf8, utf8.size(), out, [&](const GbTables& t, const unsigned char* p,
+                                                 std::size_t& i, std::size_t n) {
     unsigned c = p[i];
     std::uint32_t cp;
     if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
@@ -251,9 +259,9 @@ bool TableUtf8ToGb(std::string_view utf8, std::string& out) {
 }
 
 bool TableGbToUtf8(std::string_view gb, std::string& out) {
-  const GbTables& t = GbTables::Get();
-  return TableConvert(gb, gb.size() * 3 / 2 + 1, out, [&](const unsigned char* p, std::size_t& i,
-                                                           std::size_t n) {
+  return TableConvert(gb, gb.size() * 3 / 2 + 1, out, [&](const GbTables& t,
+                                                          const unsigned char* p, std::size_t& i,
+                                                          std::size_t n) {
     unsigned c = p[i];
     if (c == 0x80 || c == 0xFF || i + 1 >= n) return false;
     unsigned trail = p[i + 1];
