@@ -69,15 +69,17 @@ if want execute; then
 fi
 
 if want tags; then
-  # An ID3v2.3 tag with a title and an artist (text frames, encoding byte 0), then an MP3 frame.
+  # Each file: an ID3v2.3 tag with its own title and an artist (text frames, encoding byte 0),
+  # then an MP3 frame header and some frame data.
   mkdir -p "$work/mp3"
-  byte() { printf "\\$(printf '%03o' "$1")"; }
+  byte() { local o; printf -v o '\\%03o' "$1"; printf "$o"; }
   frame() { printf '%s\0\0\0' "$1"; byte $((${#2} + 1)); printf '\0\0\0%s' "$2"; }
-  title="Song Title" artist="Artist Name"
-  { printf 'ID3\3\0\0\0\0\0'; byte $((20 + ${#title} + 1 + ${#artist} + 1))
-    frame TIT2 "$title"; frame TPE1 "$artist"
-    printf '\377\373\220\144'; head -c 4000 /dev/zero; } >"$work/one.mp3"
-  ( cd "$work/mp3" && seq 0 9999 | xargs -I{} -P1 cp ../one.mp3 "歌曲_{}.mp3" )
+  for i in $(seq 0 9999); do
+    title="Song Title $i" artist="Artist Name"
+    { printf 'ID3\3\0\0\0\0\0'; byte $((20 + ${#title} + 1 + ${#artist} + 1))
+      frame TIT2 "$title"; frame TPE1 "$artist"
+      printf '\377\373\220\144%4000s' ''; } >"$work/mp3/歌曲_$i.mp3"
+  done
   echo "tag preview (9.标签, read), 10,000 MP3 files  vs  find -printf   (target <= 3x)"
   pair -- "$cli" --read "$work/mp3" --set 单选框标签读出=真 --set '编辑框标签读出表达式=#2 - #1' \
     --tab 9 --preview --vs find "$work/mp3" -printf '%s %f\n'

@@ -133,6 +133,7 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
   std::unique_ptr<RuleSnapshot> snapshot = engine.TakeRuleSnapshot(ws, tab, mode);
   if (!snapshot) return false;
   if (mode == RunMode::Preview) ForgetStalePreview(ws, tab);
+  snapshot->BeginRows(ws, rows, mode);
   engine.plan.clear();
   engine.plan.reserve(rows.size());
   if (mode == RunMode::Execute) ws.changes.Start(ws.configFolder);

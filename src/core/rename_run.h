@@ -13,6 +13,11 @@ namespace velnor {
 class RuleSnapshot {
  public:
   virtual ~RuleSnapshot() = default;
+  // Told the rows a run will ask for, in order, before the first: a rule that reads each file
+  // may start reading ahead.
+  virtual void BeginRows(const Workspace& ws, const std::vector<RowId>& rows, RunMode mode) {
+    (void)ws, (void)rows, (void)mode;
+  }
 };
 
 // The per-row engine the run drives.

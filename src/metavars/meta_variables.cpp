@@ -236,6 +236,12 @@ std::string NameComponentOf(std::string value) {
   return out;
 }
 
+bool MentionsFileTimes(std::string_view text) {
+  for (std::string_view token : {"[创建", "[访问", "[修改"})
+    if (text.find(token) != std::string_view::npos) return true;
+  return false;
+}
+
 std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath) {
   return Expand(text, fullPath, nullptr, nullptr);
 }

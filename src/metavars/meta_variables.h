@@ -28,6 +28,9 @@ std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath
 std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath,
                                 FolderHandles& folders);
 
+// Whether `text` holds a token of the file's creation, access or modification time.
+bool MentionsFileTimes(std::string_view text);
+
 // A value read from inside a file (a font's name, a tag, a line of text) made into one part of
 // a name, so that whatever a file says can neither lead out of a folder nor into another: each
 // "/" becomes the full-width "／", and a value that is "." or ".." becomes "．" or "．．".

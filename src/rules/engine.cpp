@@ -62,8 +62,13 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
   if (rule.ExpandsMetaVariablesNow(ws.panel)) {
     // Only a preview goes through the open folders: an execute may move a folder on the way,
     // and a handle would follow it where the row's path no longer leads.
-    newName = folders && mode == RunMode::Preview ? ExpandMetaVariables(newName, ctx.path, *folders)
-                                                  : ExpandMetaVariables(newName, ctx.path);
+    if (!folders || mode != RunMode::Preview)
+      newName = ExpandMetaVariables(newName, ctx.path);
+    else if (MentionsFileTimes(newName))
+      newName = ExpandMetaVariables(newName, ctx.path, nullptr,
+                                    rule.FileTimesOf(id, ctx.folder, ctx.name, *folders));
+    else
+      newName = ExpandMetaVariables(newName, ctx.path, *folders);
   }
   rule.AfterRow();
   const bool noName = newName.empty();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/rename_run.h"
+#include "core/row_read_ahead.h"
 #include "core/workspace.h"
 
 namespace velnor {
@@ -44,6 +45,13 @@ struct RuleOutcome {
 class TabRule : public RuleSnapshot {
  public:
   virtual RuleOutcome Apply(RowContext& row) = 0;
+  // Keeps the rows of a preview of many rows, whose file times placeholders may then ask for
+  // (a rule that overrides this calls it too).
+  void BeginRows(const Workspace& ws, const std::vector<RowId>& rows, RunMode mode) override;
+  // The times of a row's file for its placeholders: read ahead on a second thread in a
+  // preview of many rows, else read here.
+  FileTimes FileTimesOf(RowId id, const std::string& folder, const std::string& name,
+                        FolderHandles& folders);
   // Tabs 1, 2, 6 and 12 expand placeholders in their result when the panel says so.
   virtual bool ExpandsMetaVariables() const { return false; }
   // Whether this row's result is to be expanded: the panel's box is read again only after a
@@ -57,6 +65,9 @@ class TabRule : public RuleSnapshot {
 
  private:
   PanelCached<bool> expand_;
+  const FileList* list_ = nullptr;
+  std::vector<RowId> rows_;
+  std::unique_ptr<RowReadAhead<FileTimes>> times_;
 };
 
 // A rule that reads its options from the panel for every row and only computes the new name:

@@ -78,17 +78,32 @@ class TagRule : public TabRule {
   TagRule(std::vector<TagWritePair> pairs, ConvertOptions convert, int copyKind)
       : pairs_(std::move(pairs)), convert_(std::move(convert)), copyKind_(copyKind) {}
 
+  void BeginRows(const Workspace& ws, const std::vector<RowId>& rows, RunMode mode) override {
+    TabRule::BeginRows(ws, rows, mode);
+    if (rows.size() < kReadAheadFrom) return;
+    ahead_ = std::make_unique<RowReadAhead<TagsRead>>(
+        ws.list, rows, [](const std::string& folder, const std::string& name, FolderHandles& f) {
+          // Only what the rule reads: other files cost nothing here either.
+          if (AsciiLower(ExtensionOfPath(name)) != "mp3") return TagsRead{};
+          return ReadTagsOf(folder + name, &f);
+        });
+  }
+
   RuleOutcome Apply(RowContext& row) override {
     if (AsciiLower(ExtensionOfPath(row.name)) != "mp3") return RuleOutcome::NewName({});
     const Live& live = live_.Get(row.ws.panel, &ReadLive);
     const int operation = live.operation;
     const bool useId3v1 = live.useId3v1;
     TagsAsRead asRead;
+    // A change is made to the file as it is now: only what changes no file is read ahead.
+    const bool readAhead = ahead_ && (row.mode == RunMode::Preview || operation == kTagRead);
     TagRuleResult r =
-        ApplyTagRule(row.path, operation, useId3v1, pairs_, live.expression, live.swapVersions,
-                     convert_, copyKind_,
+        ApplyTagRule(readAhead ? ahead_->Take(row.id, row.folder, row.name, folders_)
+                               : ReadTagsOf(row.path, &folders_),
+                     operation, useId3v1, pairs_, live.expression, live.swapVersions, convert_,
+                     copyKind_,
                      // The tags as read are kept for undo: only a write needs them.
-                     row.mode != RunMode::Preview ? &asRead : nullptr, &folders_);
+                     row.mode != RunMode::Preview ? &asRead : nullptr);
     if (live.expand) {
       if (operation == kTagRead) ExpandTagFields(0, r, row.path);
       if (operation == kTagWrite) ExpandWrittenFields(useId3v1, r, row.path);
@@ -176,6 +191,7 @@ class TagRule : public TabRule {
   int copyKind_;
   // The rule moves no folder, so its reads may go through folders kept open for the run.
   FolderHandles folders_;
+  std::unique_ptr<RowReadAhead<TagsRead>> ahead_;
   PanelCached<Live> live_;
 };
 
@@ -195,9 +211,25 @@ TagRuleResult ApplyTagRule(std::string_view path, int operation, bool useId3v1,
                            const std::vector<TagWritePair>& writePairs, std::string_view expression,
                            bool interchange, const ConvertOptions& convertOptions, int copyKind,
                            TagsAsRead* asRead, FolderHandles* folders) {
+  return ApplyTagRule(ReadTagsOf(path, folders), operation, useId3v1, writePairs, expression,
+                      interchange, convertOptions, copyKind, asRead);
+}
+
+TagsRead ReadTagsOf(std::string_view path, FolderHandles* folders) {
+  TagsRead t;
+  t.found = folders ? ReadId3Tags(*folders, path, t.id3v1, t.id3v2)
+                    : ReadId3Tags(path, t.id3v1, t.id3v2);
+  return t;
+}
+
+TagRuleResult ApplyTagRule(TagsRead read, int operation, bool useId3v1,
+                           const std::vector<TagWritePair>& writePairs, std::string_view expression,
+                           bool interchange, const ConvertOptions& convertOptions, int copyKind,
+                           TagsAsRead* asRead) {
   TagRuleResult r;
-  const Id3TagsFound found = folders ? ReadId3Tags(*folders, path, r.id3v1, r.id3v2)
-                                     : ReadId3Tags(path, r.id3v1, r.id3v2);
+  const Id3TagsFound found = read.found;
+  r.id3v1 = std::move(read.id3v1);
+  r.id3v2 = std::move(read.id3v2);
   const bool hasV1 = found.v1, hasV2 = found.v2;
   if (asRead) *asRead = {r.id3v1, r.id3v2};
   if (!hasV1 && !hasV2) {

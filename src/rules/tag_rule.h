@@ -9,6 +9,7 @@
 #include "platform/folder_handles.h"
 #include "rules/convert_rule.h"
 #include "rules/rule.h"
+#include "tags/id3_read.h"
 #include "tags/id3_tag.h"
 
 namespace velnor {
@@ -41,6 +42,20 @@ int Id3v1IndexOfField(int field);
 // Whether field N can be written or read with the chosen version.
 bool TagFieldEnabled(int field, bool useId3v1);
 
+// Both tags of a file as read, and what was found.
+struct TagsRead {
+  Id3TagsFound found;
+  Id3v1Tag id3v1;
+  Id3v2Tag id3v2;
+};
+TagsRead ReadTagsOf(std::string_view path, FolderHandles* folders = nullptr);
+
+// The rule on tags read already.
+TagRuleResult ApplyTagRule(TagsRead read, int operation, bool useId3v1,
+                           const std::vector<TagWritePair>& writePairs, std::string_view expression,
+                           bool interchange, const ConvertOptions& convertOptions, int copyKind,
+                           TagsAsRead* asRead = nullptr);
+// The same, the tags read here.
 TagRuleResult ApplyTagRule(std::string_view path, int operation, bool useId3v1,
                            const std::vector<TagWritePair>& writePairs, std::string_view expression,
                            bool interchange, const ConvertOptions& convertOptions, int copyKind,

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+
 #include "rules/engine.h"
+#include "platform/fs.h"
 #include "rules/file_name.h"
 #include "support/test_support.h"
 
@@ -72,6 +78,32 @@ TEST(ReplaceRule, PanelOptionsAndPlaceholdersInTheRun) {
   f.ws.panel.Set("选择框替换区分大小写", "假");
   RunRules(f.ws, RunMode::Preview);
   EXPECT_EQ(f.ws.list.Cell(0, kColPreview), "[主名]_[主名]_[主名]_.txt");
+}
+
+// Enough rows that their file times are read ahead on a second thread: each row's placeholder
+// takes its own file's modification time.
+TEST(ReplaceRule, ManyRowsEachTakeTheirOwnFileTimes) {
+  ReplaceFixture f({});
+  constexpr int kRows = 200;
+  for (int i = 0; i < kRows; ++i) {
+    const std::string path = f.dir.File("f" + std::to_string(i) + ".txt", "x");
+    // Modified on day 1 + i % 28 of February 2001, local time.
+    std::tm when{};
+    when.tm_year = 101, when.tm_mon = 1, when.tm_mday = 1 + i % 28, when.tm_hour = 12;
+    when.tm_isdst = -1;
+    const timespec times[2] = {{std::mktime(&when), 0}, {std::mktime(&when), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, ToDiskPath(path).c_str(), times, 0), 0);
+    f.ws.list.AddFileRow(path, f.ws.panel.Columns());
+  }
+  f.ws.list.SetAllChecks(1);
+  f.ws.panel.Set("编辑框替换源", "f");
+  f.ws.panel.Set("编辑框替换标", "[修改月][修改日]_");
+  RunRules(f.ws, RunMode::Preview);
+  for (int i = 0; i < kRows; ++i) {
+    EXPECT_EQ(f.ws.list.Cell(i, kColPreview),
+              "2" + std::to_string(1 + i % 28) + "_" + std::to_string(i) + ".txt")
+        << i;
+  }
 }
 
 TEST(ReplaceRule, OptionsAreReadForEachRow) {

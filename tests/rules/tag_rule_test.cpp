@@ -414,3 +414,30 @@ TEST(TagRule, PanelOptions) {
 
 }  // namespace
 }  // namespace velnor
+
+namespace velnor {
+namespace {
+
+// Enough rows that the tags are read ahead on a second thread: each row still gets its own
+// file's tags, other files are passed over, and an execute renames each file by them.
+TEST(TagRule, ManyRowsEachGetTheirOwnTags) {
+  Fixture f;
+  f.Set("编辑框标签读出表达式", "#1");
+  constexpr int kRows = 300;
+  for (int i = 0; i < kRows; ++i) {
+    if (i % 10 == 7)
+      f.Add("other" + std::to_string(i) + ".wav", {}, {{1, "x"}});
+    else
+      f.Add("s" + std::to_string(i) + ".mp3", {}, {{1, "T" + std::to_string(i)}});
+  }
+  RunRules(f.ws, RunMode::Preview);
+  for (int i = 0; i < kRows; ++i)
+    EXPECT_EQ(f.Preview(i), i % 10 == 7 ? "空" : "T" + std::to_string(i) + ".mp3") << i;
+  RunRules(f.ws, RunMode::Execute);
+  EXPECT_TRUE(PathExists(f.dir.path() + "/T0.mp3"));
+  EXPECT_TRUE(PathExists(f.dir.path() + "/T299.mp3"));
+  EXPECT_TRUE(PathExists(f.dir.path() + "/other7.wav"));
+}
+
+}  // namespace
+}  // namespace velnor
