@@ -43,14 +43,10 @@ const char* RenamePlan::Keep(std::string_view a, std::string_view b) {
 
 void RenamePlan::push_back(const PlannedRename& p) {
   // Rows of one folder mostly stand together: their folder is kept once.
-  const char* folder = nullptr;
-  if (!entries_.empty()) {
-    const Entry& last = entries_.back();
-    if (std::string_view(last.folder, last.folderSize) == p.folder) folder = last.folder;
-  }
-  if (!folder) folder = Keep(p.folder, {});
+  if (folders_.empty() || folders_.back() != p.folder)
+    folders_.emplace_back(Keep(p.folder, {}), p.folder.size());
   const char* names = Keep(p.oldName, p.newName);
-  entries_.push_back({p.id, folder, names, static_cast<std::uint32_t>(p.folder.size()),
+  entries_.push_back({p.id, names, static_cast<std::uint32_t>(folders_.size() - 1),
                       static_cast<std::uint32_t>(p.oldName.size()),
                       static_cast<std::uint32_t>(p.newName.size())});
   if (p.identity != FileIdentity{}) {
@@ -66,6 +62,7 @@ void RenamePlan::reserve(std::size_t entries) {
 
 void RenamePlan::clear() {
   entries_.clear();
+  folders_.clear();
   identities_.clear();
   blocks_.clear();
   free_ = nullptr;
@@ -74,7 +71,7 @@ void RenamePlan::clear() {
 
 PlannedRename RenamePlan::operator[](std::size_t i) const {
   const Entry& e = entries_[i];
-  return {e.id, {e.folder, e.folderSize}, {e.names, e.oldSize}, {e.names + e.oldSize, e.newSize},
+  return {e.id, folders_[e.folder], {e.names, e.oldSize}, {e.names + e.oldSize, e.newSize},
           i < identities_.size() ? identities_[i] : FileIdentity{}};
 }
 

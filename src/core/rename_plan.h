@@ -48,13 +48,14 @@ class RenamePlan {
  private:
   struct Entry {
     RowId id;
-    const char* folder;
-    const char* names;  // the old name, then the new one
-    std::uint32_t folderSize, oldSize, newSize;
+    const char* names;     // the old name, then the new one
+    std::uint32_t folder;  // in folders_
+    std::uint32_t oldSize, newSize;
   };
   const char* Keep(std::string_view a, std::string_view b);
 
   std::vector<Entry> entries_;
+  std::vector<std::string_view> folders_;  // each kept once for a run of entries
   std::vector<FileIdentity> identities_;  // up to the last entry that has one
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* free_ = nullptr;

@@ -6,7 +6,7 @@ void TabRule::BeginRows(const Workspace& ws, const std::vector<RowId>& rows, Run
   // An execute may rename a folder on the way; its rows' times are read where the rows lead.
   if (!ExpandsMetaVariables() || mode != RunMode::Preview || rows.size() < kReadAheadFrom) return;
   list_ = &ws.list;
-  rows_ = rows;
+  rows_ = &rows;
 }
 
 FileTimes TabRule::FileTimesOf(RowId id, const std::string& folder, const std::string& name,
@@ -14,7 +14,7 @@ FileTimes TabRule::FileTimesOf(RowId id, const std::string& folder, const std::s
   if (!times_ && list_) {
     // Started by the first row that asks: most placeholder texts ask for no file time.
     times_ = std::make_unique<RowReadAhead<FileTimes>>(
-        *list_, std::move(rows_),
+        *list_, *rows_,
         [](const std::string& f, const std::string& n, FolderHandles& h) { return h.ReadTimes(f, n); });
     list_ = nullptr;
   }

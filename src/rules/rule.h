@@ -66,7 +66,7 @@ class TabRule : public RuleSnapshot {
  private:
   PanelCached<bool> expand_;
   const FileList* list_ = nullptr;
-  std::vector<RowId> rows_;
+  const std::vector<RowId>* rows_ = nullptr;  // the run's, for the length of its row loop
   std::unique_ptr<RowReadAhead<FileTimes>> times_;
 };
 
