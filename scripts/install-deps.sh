@@ -10,6 +10,7 @@ packages=(
   libicu-dev libfreetype-dev libpcre2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fonts-noto-color-emoji python3 python3-mutagen xdg-utils
+  dpkg-dev desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs the built program into a temporary root and checks what a desktop expects of it: the
+# programs, the desktop entry and the AppStream metadata (both validated), the icons, the manual
+# pages and the shell completion; then runs the installed velnor-cli. With --deb it also builds
+# the .deb, lists it, unpacks it and runs the unpacked velnor-cli.
+# Usage: scripts/check-install.sh BUILD_DIR [--deb]
+set -euo pipefail
+build=$(realpath "$1")
+deb=${2:-}
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+fail() { echo "check-install: $*" >&2; exit 1; }
+
+DESTDIR="$root/dest" cmake --install "$build" --prefix /usr >/dev/null
+share="$root/dest/usr/share"
+expected=(
+  usr/bin/velnor usr/bin/velnor-cli
+  usr/share/applications/org.velnor.Velnor.desktop
+  usr/share/metainfo/org.velnor.Velnor.metainfo.xml
+  usr/share/icons/hicolor/scalable/apps/org.velnor.Velnor.svg
+  usr/share/man/man1/velnor.1 usr/share/man/man1/velnor-cli.1
+  usr/share/bash-completion/completions/velnor-cli
+  usr/share/doc/velnor/LICENSE usr/share/doc/velnor/README.zh-CN.md
+)
+for size in 16 24 32 48 64 128 256; do
+  expected+=("usr/share/icons/hicolor/${size}x${size}/apps/org.velnor.Velnor.png")
+done
+for f in "${expected[@]}"; do [[ -s "$root/dest/$f" ]] || fail "missing $f"; done
+desktop-file-validate "$share/applications/org.velnor.Velnor.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$share/metainfo/org.velnor.Velnor.metainfo.xml" >/dev/null ||
+  fail "metainfo"
+version=$("$root/dest/usr/bin/velnor-cli" --version)
+[[ $version == *"$(sed -n 's/.*kRunningVersion = "\([0-9.]*\)".*/\1/p' \
+  "$(dirname "$0")/../src/core/update_check.h")"* ]] || fail "installed velnor-cli: $version"
+
+if [[ $deb == --deb ]]; then
+  (cd "$root" && cpack --config "$build/CPackConfig.cmake" -B "$root/pkg" >/dev/null) ||
+    fail "cpack"
+  package=$(ls "$root"/pkg/velnor_*.deb)
+  listing=$(dpkg-deb -c "$package")
+  for f in "${expected[@]}"; do
+    grep -q "\./$f\$" <<<"$listing" || fail "the package lacks $f"
+  done
+  dpkg-deb -x "$package" "$root/unpacked"
+  "$root/unpacked/usr/bin/velnor-cli" --version >/dev/null || fail "unpacked velnor-cli"
+  echo "$(basename "$package"): $(du -k "$package" | cut -f1) KiB"
+  dpkg-deb -f "$package" Depends
+fi
+echo "check-install: ok"
