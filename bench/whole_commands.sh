@@ -7,7 +7,8 @@
 #   placeholders with file times (2.替换), 10,000 files      vs  the find walk
 #   peak memory of read + preview of 1,000,000 files, over the peak of `velnor-cli --version`
 #   the CPU time of `velnor-cli --version`
-# and, when built, the window's header-sort stall at 100,000 rows (bench/window_sort).
+# and, when built, the window's longest stall at 100,000 rows, header sorts included
+# (bench/window_day).
 # Pairs alternate in order (A B, B A, ...); PAIRS (default 11) pairs each; medians and ranges.
 # Trees go to /dev/shm unless BENCH_DIR names another place (e.g. a folder on ext4).
 # Usage: bench/whole_commands.sh [build dir] [only: read|million|execute|tags|placeholders|start|sort]
@@ -100,7 +101,7 @@ if want start; then
   pair -n 21 -- "$cli" --version --vs /bin/true
 fi
 
-if want sort && [[ -x $build/bench/window_sort ]]; then
-  echo "window: header sorts of 100,000 rows (target: longest stall <= 50 ms)"
-  QT_QPA_PLATFORM=offscreen "$build/bench/window_sort" 100000
+if want sort && [[ -x $build/bench/window_day ]]; then
+  echo "window: a day's steps at 100,000 rows, header sorts included (target: longest stall <= 50 ms)"
+  QT_QPA_PLATFORM=offscreen "$build/bench/window_day" 100000 2>/dev/null
 fi
