@@ -48,7 +48,7 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
   // The cells a rule is handed and a rename reads.
   constexpr unsigned kCells = 1u << kColName | 1u << kColFolder | 1u << kColType;
   if (!ws.list.FindRowCells(id, kCells, current, &index)) return 1;
-  // The row's texts move into the context and from there into the plan: no copy per row.
+  // The row's texts move into the context; the plan copies them into its own blocks.
   RowContext ctx{ws, counters, mode, tab, index, std::move(current.cells[kColName]),
                  std::move(current.cells[kColFolder]), {}, id};
   ctx.path = ctx.folder + ctx.name;
@@ -81,8 +81,7 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
       return 0;
     }
     if (plan) {
-      plan->push_back(
-          {id, ctx.folder, ctx.name, newName, current.identity});
+      plan->push_back({id, ctx.folder, ctx.name, newName, current.identity});
       return 1;
     }
     current.cells[kColName] = ctx.name;
