@@ -32,7 +32,8 @@ QNetworkRequest RequestFor(const HttpRequest& request, const QByteArray& method)
   net.setRawHeader("Accept-Language", "zh-cn");
   if (method != "GET") {
     if (!request.body.isEmpty())
-      net.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+      net.setHeader(QNetworkRequest::ContentTypeHeader,
+                    QByteArrayLiteral("application/x-www-form-urlencoded"));
     net.setHeader(QNetworkRequest::ContentLengthHeader, request.body.size());
   }
   // The caller's own lines win over the ones above.

@@ -64,10 +64,8 @@ TEST(UndoCli, NothingToUndoIsNoFailure) {
   EXPECT_NE(r.err.find(U8(u8"balloon\t不能撤销\t")), std::string::npos) << r.err;
 }
 
-// Needs the placeholders of the folder template expanded.
 TEST(UndoCli, PathTemplateSortsByExtension) {
-  if (ExpandMetaVariables("[扩展名]", "/x/a.mp3") != "mp3")
-    GTEST_SKIP() << "placeholder expansion not available";
+  ASSERT_EQ(ExpandMetaVariables("[扩展名]", "/x/a.mp3"), "mp3");
   TempDir dir;
   dir.File("song.mp3", "music");
   std::string tmpl = Disk(dir.path()) + U8(u8"/sorted/[扩展名]");

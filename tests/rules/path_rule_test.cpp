@@ -125,10 +125,8 @@ TEST(PathRule, FailuresAreCountedAndNothingIsReplaced) {
   EXPECT_EQ(ReadFile(f.P("a.txt")), "a.txt");
 }
 
-// Needs the placeholders of the folder template expanded.
 TEST(PathRule, TemplateSortsByExtension) {
-  if (ExpandMetaVariables("[扩展名]", "/x/a.mp3") != "mp3")
-    GTEST_SKIP() << "placeholder expansion not available";
+  ASSERT_EQ(ExpandMetaVariables("[扩展名]", "/x/a.mp3"), "mp3");
   Fixture f;
   f.Add("song.mp3");
   f.Set("[父目录]/sorted/[扩展名]", kPathMove);

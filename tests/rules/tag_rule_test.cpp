@@ -238,7 +238,9 @@ TEST(TagRule, WriteLeavesUntickedFieldsAsTheyWere) {
     std::string file = ReadFile(path);
     for (const std::string& frame : untouched)
       EXPECT_NE(file.find(frame), std::string::npos) << round << " " << frame;
-    if (round == 2) EXPECT_EQ(file.size(), size);
+    if (round == 2) {
+      EXPECT_EQ(file.size(), size);
+    }
     size = file.size();
   }
   Id3v2Tag t = ReadV2(path);

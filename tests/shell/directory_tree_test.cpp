@@ -54,14 +54,16 @@ TEST(DirectoryTree, AFolderOfManyFilesGivesARowPerSubfolderOnly) {
   model.fetchMore(at);
   ASSERT_TRUE(WaitFor([&] { return model.IsRead(at); }));
   // Numbers by their value, hidden folders left out, no row for a file.
-  EXPECT_EQ(Children(model, at), (QStringList{"a2", "a10", "b"}));
+  EXPECT_EQ(Children(model, at), (QStringList{QStringLiteral("a2"), QStringLiteral("a10"),
+                                              QStringLiteral("b")}));
 
   // Renamed on the disk: the tree shows it once asked to read again, the others stay.
   ASSERT_TRUE(RenamePath(dir.path() + "/b", dir.path() + "/c"));
   dir.Folder("d");
   const QPersistentModelIndex kept = model.index(0, 0, at);
   tree.RefreshFolders(folder);
-  ASSERT_TRUE(WaitFor([&] { return Children(model, at) == QStringList({"a2", "a10", "c", "d"}); }))
+  ASSERT_TRUE(WaitFor([&] { return Children(model, at) == QStringList({QStringLiteral("a2"), QStringLiteral("a10"),
+                                                     QStringLiteral("c"), QStringLiteral("d")}); }))
       << Children(model, at).join(u',').toStdString();
   EXPECT_TRUE(kept.isValid());
   EXPECT_EQ(kept.row(), 0);

@@ -352,7 +352,9 @@ TEST(Id3v2, DescribedFramesOutliveRewrites) {
     ASSERT_TRUE(WriteId3v2(path, t));
     std::string file = ReadFile(path);
     for (const std::string& f : described) EXPECT_NE(file.find(f), std::string::npos) << round;
-    if (round > 1) EXPECT_EQ(file.size(), size) << round;
+    if (round > 1) {
+      EXPECT_EQ(file.size(), size) << round;
+    }
     size = file.size();
   }
 
