@@ -38,7 +38,7 @@
 #include "shell/app_icon.h"
 #include "shell/content_preview_runner.h"
 #include "shell/donation_window.h"
-#include "shell/export_window.h"
+#include "shell/export_settings_window.h"
 #include "shell/file_list_view.h"
 #include "shell/menu_styles.h"
 #include "shell/meta_variable_assistant.h"

@@ -27,7 +27,7 @@
 #include "core/file_list.h"
 #include "core/workspace.h"
 #include "shell/companion_window.h"
-#include "shell/print_formula_window.h"
+#include "shell/computed_column_window.h"
 #include "shell/qt_text.h"
 
 namespace velnor {

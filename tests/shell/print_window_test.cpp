@@ -18,7 +18,7 @@
 #include "platform/fs.h"
 #include "shell/file_list_model.h"
 #include "shell/file_list_view.h"
-#include "shell/print_formula_window.h"
+#include "shell/computed_column_window.h"
 #include "shell/print_render.h"
 #include "shell/print_settings_window.h"
 #include "shell/qt_text.h"

@@ -1,4 +1,4 @@
-#include "shell/print_formula_window.h"
+#include "shell/computed_column_window.h"
 
 #include <QComboBox>
 #include <QGridLayout>

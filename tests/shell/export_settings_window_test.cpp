@@ -11,7 +11,7 @@
 #include "input/import_export.h"
 #include "platform/ini.h"
 #include "platform/text.h"
-#include "shell/export_window.h"
+#include "shell/export_settings_window.h"
 #include "shell/list_transfer.h"
 #include "shell/qt_text.h"
 #include "shell/task_runner.h"

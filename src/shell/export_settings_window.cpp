@@ -1,4 +1,4 @@
-#include "shell/export_window.h"
+#include "shell/export_settings_window.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
