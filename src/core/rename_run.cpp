@@ -70,6 +70,13 @@ std::vector<RenameResult> RenameRowsInOrder(Workspace& ws, const RenamePlan& pla
   return results;
 }
 
+std::string RenameFailureLine(std::string_view oldName, std::string_view newName,
+                              std::string_view why) {
+  std::string line = "【" + std::string(oldName) + "】更改到【" + std::string(newName) + "】";
+  if (!why.empty()) line += "（" + std::string(why) + "）";
+  return line;
+}
+
 std::string JournalFailureLine(const std::string& error, std::size_t done) {
   const std::string why = "更名记录无法写入设置文件夹（" + (error.empty() ? "无法写入" : error) + "）";
   if (done == 0) return why + "，没有更改任何文件。";
@@ -172,7 +179,7 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
       changes.push_back({plan[i].id, std::string(plan[i].oldName)});
     } else if (results[i] == RenameResult::Failed) {
       const PlannedRename p = plan[i];
-      ws.task.AddFailure("【" + std::string(p.oldName) + "】更改到【" + std::string(p.newName) + "】");
+      ws.task.AddFailure(RenameFailureLine(p.oldName, p.newName));
     } else {
       ++untried;
     }

@@ -52,6 +52,11 @@ std::vector<RenameResult> RenameRowsInOrder(Workspace& ws, const RenamePlan& pla
 // The failure line of a run the journal stopped, `done` files changed before.
 std::string JournalFailureLine(const std::string& error, std::size_t done);
 
+// The failure line of a rename that did not happen: "【old】更改到【new】", with "（why）" after it
+// when a reason is given.
+std::string RenameFailureLine(std::string_view oldName, std::string_view newName,
+                              std::string_view why = {});
+
 // Checks a preview's new names, keeps the conflicts for the list view and repaints their rows;
 // returns their number.
 std::size_t MarkConflicts(Workspace& ws, const RenamePlan& plan);

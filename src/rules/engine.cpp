@@ -23,7 +23,7 @@ std::string BadNameLine(const std::string& oldName, const std::string& newName) 
   if (newName.find(kPathSeparator) != std::string::npos) why = "新名称不能含有“/”";
   else if (newName == "." || newName == "..") why = "新名称不能是“.”或“..”";
   if (why.empty()) return {};
-  return "【" + oldName + "】更改到【" + newName + "】（" + why + "）";
+  return RenameFailureLine(oldName, newName, why);
 }
 
 RuleOutcome UnreadableFileOutcome(RowContext& row) {
@@ -87,7 +87,7 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
     current.cells[kColName] = ctx.name;
     current.cells[kColFolder] = ctx.folder;
     if (!RenameRowFile(ws, current, newName)) {
-      counters.AddFailure("【" + ctx.name + "】更改到【" + newName + "】");
+      counters.AddFailure(RenameFailureLine(ctx.name, newName));
       return 0;
     }
     ws.record.RecordNameChange(id, ctx.name);

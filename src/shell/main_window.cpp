@@ -364,7 +364,7 @@ void MainWindow::RenameInPlace(int row, const QString& name) {
   std::string failure = BadNameLine(old.cells[kColName], newName);
   std::string why;
   if (failure.empty() && !RenameRowFile(*ws_, old, newName, &why))
-    failure = "【" + old.cells[kColName] + "】更改到【" + newName + "】（" + why + "）";
+    failure = RenameFailureLine(old.cells[kColName], newName, why);
   if (!failure.empty()) notices_->TrayBalloon("更名失败", failure, BalloonIcon::Warning);
 }
 
