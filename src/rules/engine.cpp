@@ -34,12 +34,12 @@ RuleOutcome UnreadableFileOutcome(RowContext& row) {
 }
 
 int ProcessRow(Workspace& ws, TaskState& counters, RunMode mode, int tab, int row,
-               TabRule& rule, RenamePlan* plan) {
+               TabRule& rule, RenamePlan& plan) {
   return ProcessRowById(ws, counters, mode, tab, ws.list.IdOfRow(row), rule, plan);
 }
 
 int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, RowId id,
-                   TabRule& rule, RenamePlan* plan, FolderHandles* folders) {
+                   TabRule& rule, RenamePlan& plan, FolderHandles* folders) {
   // One read of the row, and its identity rather than its index for the writes: the window may
   // sort the list or remove a row while the rule works, and the new name must not land in (or
   // the path be built from) another row.
@@ -80,24 +80,13 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
       counters.AddFailure(bad);
       return 0;
     }
-    if (plan) {
-      plan->push_back({id, ctx.folder, ctx.name, newName, current.identity});
-      return 1;
-    }
-    current.cells[kColName] = ctx.name;
-    current.cells[kColFolder] = ctx.folder;
-    if (!RenameRowFile(ws, current, newName)) {
-      counters.AddFailure(RenameFailureLine(ctx.name, newName));
-      return 0;
-    }
-    ws.record.RecordNameChange(id, ctx.name);
+    plan.push_back({id, ctx.folder, ctx.name, newName, current.identity});
     return 1;
   }
   counters.AddProcessed();
   ctx.SetCell(kColPreview, newName);
   // No name means the row keeps its own: nothing to check.
-  if (plan && mode == RunMode::Preview && !noName)
-    plan->push_back({id, ctx.folder, ctx.name, newName, {}});
+  if (mode == RunMode::Preview && !noName) plan.push_back({id, ctx.folder, ctx.name, newName, {}});
   return 1;
 }
 
@@ -119,7 +108,7 @@ void RunInstantPreview(Workspace& ws, int tab) {
     int rows = std::min(20, ws.list.RowCount());
     RenamePlan plan;
     for (int row = 0; row < rows; ++row)
-      ProcessRow(ws, counters, RunMode::Preview, tab, row, *rule, &plan);
+      ProcessRow(ws, counters, RunMode::Preview, tab, row, *rule, plan);
     MarkConflicts(ws, plan);
   }
   ws.Finished(FinishedTask::InstantPreview);
@@ -132,7 +121,7 @@ std::unique_ptr<RuleSnapshot> RuleEngine::TakeRuleSnapshot(Workspace& ws, int ta
 
 int RuleEngine::ProcessRow(Workspace& ws, RunMode mode, int tab, RowId row,
                            RuleSnapshot& snapshot) {
-  int result = ProcessRowById(ws, ws.task, mode, tab, row, static_cast<TabRule&>(snapshot), &plan,
+  int result = ProcessRowById(ws, ws.task, mode, tab, row, static_cast<TabRule&>(snapshot), plan,
                               &folders_);
   // A preview of many rows ends with the conflict check, whose listing of the folder can be
   // read meanwhile on the other core.

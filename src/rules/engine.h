@@ -15,16 +15,16 @@ std::string BadNameLine(const std::string& oldName, const std::string& newName);
 // an execute fails the row, a preview shows no name.
 RuleOutcome UnreadableFileOutcome(RowContext& row);
 
-// Processes one row with the run's rule; 1 when handled, 0 when a file operation failed. In
-// execute mode a result that holds a control character or a "/", or is "." or "..", fails the
-// row with its reason and touches no file. With a plan, the new name is added to it: a preview
-// still shows it, an execute leaves the rename to the run (which orders chains and swaps).
+// Processes one row with the run's rule; 1 when handled, 0 when the row failed. In execute mode
+// a result that holds a control character or a "/", or is "." or "..", fails the row with its
+// reason and touches no file. The new name is added to `plan`: a preview shows it as well, an
+// execute leaves the rename to the run (which orders chains and swaps).
 int ProcessRow(Workspace& ws, TaskState& counters, RunMode mode, int tab, int row,
-               TabRule& rule, RenamePlan* plan = nullptr);
+               TabRule& rule, RenamePlan& plan);
 // The same for the row with this identity, wherever it stands now; 1 when it is gone.
 // `folders`: the run's open folders, through which a preview reads what it needs of the files.
 int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, RowId id,
-                   TabRule& rule, RenamePlan* plan = nullptr, FolderHandles* folders = nullptr);
+                   TabRule& rule, RenamePlan& plan, FolderHandles* folders = nullptr);
 
 // Takes the options of a tab for one run (and does what the tab asks before a run).
 std::unique_ptr<TabRule> TakeRuleSnapshot(Workspace& ws, int tab, RunMode mode);

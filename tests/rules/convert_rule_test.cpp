@@ -135,12 +135,14 @@ TEST(ConvertRule, TabTakesItsModesAtRunStart) {
   ASSERT_TRUE(rule);
   ws.panel.Set("组合框内码转换", "0");   // taken once: this change comes too late
   ws.panel.Set("单选框转换主名", "真");  // read for each row
-  for (int row = 0; row < 3; ++row) ProcessRow(ws, ws.task, RunMode::Preview, kTabConvert, row, *rule);
+  RenamePlan plan;
+  for (int row = 0; row < 3; ++row)
+    ProcessRow(ws, ws.task, RunMode::Preview, kTabConvert, row, *rule, plan);
   EXPECT_EQ(ws.list.Cell(0, kColPreview), ".txt");  // no head connector in the main name
   EXPECT_EQ(ws.list.Cell(1, kColPreview), "中.txt");
   EXPECT_EQ(ws.list.Cell(2, kColPreview), "中");
   ws.panel.Set("单选框转换文件名", "真");
-  ProcessRow(ws, ws.task, RunMode::Preview, kTabConvert, 0, *rule);
+  ProcessRow(ws, ws.task, RunMode::Preview, kTabConvert, 0, *rule, plan);
   EXPECT_EQ(ws.list.Cell(0, kColPreview), "空");  // nothing left of the whole name
 }
 

@@ -60,7 +60,36 @@ struct Fixture {
   }
 };
 
-TEST(ProcessRow, ExecuteRenamesRecordsAndReportsFailures) {
+// A rule of the test's own, run as the program runs a tab: over the ticked rows, through the
+// plan and the ordered renames, into the record.
+class BorrowedRule : public TabRule {
+ public:
+  explicit BorrowedRule(TabRule& rule) : rule_(rule) {}
+  RuleOutcome Apply(RowContext& row) override { return rule_.Apply(row); }
+  void AfterRow() override { rule_.AfterRow(); }
+
+ private:
+  TabRule& rule_;
+};
+
+class BorrowingEngine : public RuleEngine {
+ public:
+  explicit BorrowingEngine(TabRule& rule) : rule_(rule) {}
+  std::unique_ptr<RuleSnapshot> TakeRuleSnapshot(Workspace&, int, RunMode) override {
+    return std::make_unique<BorrowedRule>(rule_);
+  }
+
+ private:
+  TabRule& rule_;
+};
+
+void Execute(Workspace& ws, TabRule& rule) {
+  ws.activeTab = kTabReplace;
+  BorrowingEngine engine(rule);
+  RenameRun(ws, engine, RunMode::Execute);
+}
+
+TEST(RunRules, ExecuteRenamesRecordsAndReportsFailures) {
   Fixture f;
   f.Add("a.txt", "A");
   f.Add("b.txt", "B");
@@ -69,7 +98,8 @@ TEST(ProcessRow, ExecuteRenamesRecordsAndReportsFailures) {
   TableRule rule(std::map<std::string, std::string>{
       {"a.txt", "新名字 😀.txt"}, {"b.txt", "c.txt"}, {"d.txt", "a.txt"}});
   Workspace& ws = f.t.ws;
-  for (int r = 0; r < 4; ++r) ProcessRow(ws, ws.task, RunMode::Execute, kTabReplace, r, rule);
+  ws.list.SetAllChecks(1);
+  Execute(ws, rule);
 
   EXPECT_EQ(ws.list.Cell(0, kColName), "新名字 😀.txt");
   EXPECT_EQ(ReadFile(f.dir.path() + "/新名字 😀.txt"), "A");
@@ -108,7 +138,13 @@ TEST(ProcessRow, ResultFollowsItsRowWhenTheListChangesMeanwhile) {
     f.Add("b.txt");
     f.Add("c.txt");
     RemovingRule rule;
-    EXPECT_EQ(ProcessRow(f.t.ws, f.t.ws.task, mode, kTabReplace, 1, rule), 1);
+    if (mode == RunMode::Execute) {
+      f.t.ws.list.SetTicked(1, true);
+      Execute(f.t.ws, rule);
+    } else {
+      RenamePlan plan;
+      EXPECT_EQ(ProcessRow(f.t.ws, f.t.ws.task, mode, kTabReplace, 1, rule, plan), 1);
+    }
     FileList& list = f.t.ws.list;
     ASSERT_EQ(list.RowCount(), 2);
     if (mode == RunMode::Execute) {
@@ -124,18 +160,19 @@ TEST(ProcessRow, ResultFollowsItsRowWhenTheListChangesMeanwhile) {
   }
 }
 
-TEST(ProcessRow, TwoFailuresMakeTwoLines) {
+TEST(RunRules, TwoFailuresMakeTwoLines) {
   Fixture f;
   f.Add("x");
   f.Add("y");
   f.Add("z");
   TableRule rule(std::map<std::string, std::string>{{"x", "z"}, {"y", "z"}});
-  for (int r = 0; r < 2; ++r)
-    ProcessRow(f.t.ws, f.t.ws.task, RunMode::Execute, kTabReplace, r, rule);
+  f.t.ws.list.SetTicked(0, true);
+  f.t.ws.list.SetTicked(1, true);
+  Execute(f.t.ws, rule);
   EXPECT_EQ(f.t.ws.task.failureText(), "【x】更改到【z】\r\n【y】更改到【z】");
 }
 
-TEST(ProcessRow, ANameThatWouldLeaveItsFolderOrBreakALineFailsTheRow) {
+TEST(RunRules, ANameThatWouldLeaveItsFolderOrBreakALineFailsTheRow) {
   struct Case {
     std::string name;
     std::string line;  // empty: the rename goes through
@@ -159,8 +196,9 @@ TEST(ProcessRow, ANameThatWouldLeaveItsFolderOrBreakALineFailsTheRow) {
     f.Add("in/f.txt", "F");
     TableRule rule(std::map<std::string, std::string>{{"f.txt", c.name}});
     Workspace& ws = f.t.ws;
-    EXPECT_EQ(ProcessRow(ws, ws.task, RunMode::Execute, kTabReplace, 0, rule), c.line.empty())
-        << c.name;
+    ws.list.SetAllChecks(1);
+    Execute(ws, rule);
+    EXPECT_EQ(ws.task.failures(), c.line.empty() ? 0 : 1) << c.name;
     EXPECT_EQ(ws.task.failureText(), c.line) << c.name;
     if (c.line.empty()) {
       EXPECT_EQ(ReadFile(in + "/" + c.name), "F");
@@ -178,7 +216,8 @@ TEST(ProcessRow, PreviewTouchesNoFile) {
   Fixture f;
   f.Add("a.txt");
   TableRule rule(std::map<std::string, std::string>{{"a.txt", "b.txt"}});
-  ProcessRow(f.t.ws, f.t.ws.task, RunMode::Preview, kTabReplace, 0, rule);
+  RenamePlan plan;
+  ProcessRow(f.t.ws, f.t.ws.task, RunMode::Preview, kTabReplace, 0, rule, plan);
   EXPECT_EQ(f.t.ws.list.Cell(0, kColPreview), "b.txt");
   EXPECT_EQ(f.t.ws.list.Cell(0, kColName), "a.txt");
   EXPECT_TRUE(PathExists(f.dir.path() + "/a.txt"));

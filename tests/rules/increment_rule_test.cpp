@@ -173,7 +173,8 @@ TEST(IncrementRule, OptionsAreTakenOnceAndHugeZeroCountsAreBounded) {
   auto rule = TakeRuleSnapshot(f.ws, kTabIncrement, RunMode::Preview);
   ASSERT_TRUE(rule);
   f.ws.panel.Set("编辑框新前缀", "two");
-  ProcessRow(f.ws, f.ws.task, RunMode::Preview, kTabIncrement, 0, *rule);
+  RenamePlan plan;
+  ProcessRow(f.ws, f.ws.task, RunMode::Preview, kTabIncrement, 0, *rule, plan);
   EXPECT_EQ(f.Preview(0), "one.txt");
 
   PanelState panel;

@@ -64,13 +64,14 @@ TEST(RegexRule, PatternIsTakenAtRunStartReplacementEachRow) {
   ASSERT_TRUE(rule);
   f.ws.panel.Set("编辑框正则_匹配", "\\d");
   f.ws.panel.Set("选择框正则_全局匹配", "假");
-  ProcessRow(f.ws, f.ws.task, RunMode::Preview, kTabRegex, 0, *rule);
+  RenamePlan plan;
+  ProcessRow(f.ws, f.ws.task, RunMode::Preview, kTabRegex, 0, *rule, plan);
   f.ws.panel.Set("编辑框正则_替换", "c");
-  ProcessRow(f.ws, f.ws.task, RunMode::Preview, kTabRegex, 1, *rule);
+  ProcessRow(f.ws, f.ws.task, RunMode::Preview, kTabRegex, 1, *rule, plan);
   EXPECT_EQ(f.Preview(0), "b1.txt");
   EXPECT_EQ(f.Preview(1), "c2.txt");
   f.ws.panel.Set("单选框正则扩展名", "真");
-  ProcessRow(f.ws, f.ws.task, RunMode::Preview, kTabRegex, 1, *rule);
+  ProcessRow(f.ws, f.ws.task, RunMode::Preview, kTabRegex, 1, *rule, plan);
   EXPECT_EQ(f.Preview(1), "空");  // the extension holds no "a"
 }
 

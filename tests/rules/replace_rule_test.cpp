@@ -112,9 +112,10 @@ TEST(ReplaceRule, OptionsAreReadForEachRow) {
   f.ws.panel.Set("编辑框替换标", "b");
   std::unique_ptr<TabRule> rule = TakeRuleSnapshot(f.ws, kTabReplace, RunMode::Preview);
   ASSERT_TRUE(rule);
-  ProcessRow(f.ws, f.ws.task, RunMode::Preview, kTabReplace, 0, *rule);
+  RenamePlan plan;
+  ProcessRow(f.ws, f.ws.task, RunMode::Preview, kTabReplace, 0, *rule, plan);
   f.ws.panel.Set("编辑框替换标", "c");
-  ProcessRow(f.ws, f.ws.task, RunMode::Preview, kTabReplace, 1, *rule);
+  ProcessRow(f.ws, f.ws.task, RunMode::Preview, kTabReplace, 1, *rule, plan);
   EXPECT_EQ(f.ws.list.Cell(0, kColPreview), "b1.txt");
   EXPECT_EQ(f.ws.list.Cell(1, kColPreview), "c2.txt");
 }
