@@ -278,16 +278,8 @@ std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan) {
   thread_local std::vector<std::uint64_t> oldHash, newHash;
   oldHash.resize(plan.size());
   newHash.resize(plan.size());
-  // The texts of the entries lie apart on the heap: each is fetched some entries ahead.
-  auto fetch = [&](std::size_t i) {
-    if (i >= plan.size()) return;
-    // An entry's names lie together, after its folder.
-    __builtin_prefetch(plan[i].oldName.data());
-  };
-  constexpr std::size_t kFetchAhead = 8;
-  for (std::size_t i = 0; i < kFetchAhead; ++i) fetch(i);
+  // The plan keeps its texts one after the other, so this pass reads them in order.
   for (std::size_t i = 0; i < plan.size(); ++i) {
-    fetch(i + kFetchAhead);
     const PlannedRename p = plan[i];
     if (p.newName == p.oldName) continue;
     if (std::string why = InvalidNameReason(p.folder, p.newName); !why.empty()) {

@@ -15,9 +15,7 @@ class RuleSnapshot {
   virtual ~RuleSnapshot() = default;
   // Told the rows a run will ask for, in order, before the first: a rule that reads each file
   // may start reading ahead.
-  virtual void BeginRows(const Workspace& ws, const std::vector<RowId>& rows, RunMode mode) {
-    (void)ws, (void)rows, (void)mode;
-  }
+  virtual void BeginRows(const Workspace&, const std::vector<RowId>&, RunMode) {}
 };
 
 // The per-row engine the run drives.

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "metavars/catalogue.h"
@@ -146,6 +147,10 @@ void SubstituteCalendar(Template& text, const CalendarTokens& tokens, const Cale
   field(tokens.weekday, [&] { return WeekdayText(t); });
 }
 
+// The beginnings of the tokens of a file's own times, and the time each asks for.
+constexpr std::pair<std::string_view, unsigned> kFileTimeTokens[] = {
+    {"[创建", kTimeCreated}, {"[访问", kTimeAccessed}, {"[修改", kTimeModified}};
+
 std::string Expand(std::string_view input, std::string_view path, const CalendarTime* now,
                    const FileTimes* knownTimes, FolderHandles* folders = nullptr) {
   Template text(input);
@@ -199,9 +204,9 @@ std::string Expand(std::string_view input, std::string_view path, const Calendar
 
   // The file's times are read only when a time token may be there, and only those asked for:
   // the values put in are digits, which make no new token.
-  const unsigned kinds = (text.MayContain("[创建") ? kTimeCreated : 0u) |
-                         (text.MayContain("[访问") ? kTimeAccessed : 0u) |
-                         (text.MayContain("[修改") ? kTimeModified : 0u);
+  unsigned kinds = 0;
+  for (const auto& [token, kind] : kFileTimeTokens)
+    if (text.MayContain(token)) kinds |= kind;
   if (kinds) {
     FileTimes times;
     if (knownTimes) {
@@ -237,7 +242,7 @@ std::string NameComponentOf(std::string value) {
 }
 
 bool MentionsFileTimes(std::string_view text) {
-  for (std::string_view token : {"[创建", "[访问", "[修改"})
+  for (const auto& [token, kind] : kFileTimeTokens)
     if (text.find(token) != std::string_view::npos) return true;
   return false;
 }

@@ -13,8 +13,6 @@ namespace velnor {
 namespace {
 
 constexpr const char* kService = "org.freedesktop.login1";
-constexpr const char* kManagerPath = "/org/freedesktop/login1";
-constexpr const char* kManager = "org.freedesktop.login1.Manager";
 // logind answers once the job is queued; the wait covers a slow polkit check.
 constexpr int kCallTimeoutMs = 15000;
 
@@ -33,7 +31,7 @@ int CountBlockingLocks(const std::string& what) {
   QDBusConnection bus = QDBusConnection::systemBus();
   if (!bus.isConnected()) return 0;
   QDBusMessage call =
-      QDBusMessage::createMethodCall(kService, kManagerPath, kManager, "ListInhibitors");
+      QDBusMessage::createMethodCall(kService, kLogindManagerPath, kLogindManager, "ListInhibitors");
   QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
   if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return 0;
   // a(ssssuu): what (colon-separated), who, why, mode, uid, pid.

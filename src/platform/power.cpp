@@ -2,13 +2,6 @@
 
 namespace velnor {
 
-namespace {
-
-constexpr const char* kManagerPath = "/org/freedesktop/login1";
-constexpr const char* kManager = "org.freedesktop.login1.Manager";
-
-}  // namespace
-
 bool LogindPowerBackend::Perform(PowerKind kind, bool force) {
   if (!calls_.call) return false;
   if (kind == PowerKind::LogOff) {
@@ -35,7 +28,7 @@ bool LogindPowerBackend::Perform(PowerKind kind, bool force) {
       return false;
   }
   if (!force && calls_.blockingLocks && calls_.blockingLocks(lockKind) > 0) return false;
-  return calls_.call(kManagerPath, kManager, method, true);
+  return calls_.call(kLogindManagerPath, kLogindManager, method, true);
 }
 
 }  // namespace velnor

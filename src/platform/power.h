@@ -34,6 +34,10 @@ struct LogindCalls {
 // The system bus.
 LogindCalls SystemLogindCalls();
 
+// logind's manager object and interface.
+inline constexpr const char* kLogindManagerPath = "/org/freedesktop/login1";
+inline constexpr const char* kLogindManager = "org.freedesktop.login1.Manager";
+
 // Power off, restart, suspend and hibernate are logind's own methods; log off ends the caller's
 // session (or the session of the seat's display when the program runs outside one). Unforced,
 // an action that a program blocks with an inhibitor lock fails, as `systemctl` does without

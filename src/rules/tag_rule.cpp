@@ -80,7 +80,10 @@ class TagRule : public TabRule {
 
   void BeginRows(const Workspace& ws, const std::vector<RowId>& rows, RunMode mode) override {
     TabRule::BeginRows(ws, rows, mode);
-    if (rows.size() < kReadAheadFrom) return;
+    // A change is made to the file as it is now: only what changes no file is read ahead.
+    if (rows.size() < kReadAheadFrom ||
+        (mode != RunMode::Preview && ReadTagOperation(ws.panel) != kTagRead))
+      return;
     ahead_ = std::make_unique<RowReadAhead<TagsRead>>(
         ws.list, rows, [](const std::string& folder, const std::string& name, FolderHandles& f) {
           // Only what the rule reads: other files cost nothing here either.
@@ -95,7 +98,7 @@ class TagRule : public TabRule {
     const int operation = live.operation;
     const bool useId3v1 = live.useId3v1;
     TagsAsRead asRead;
-    // A change is made to the file as it is now: only what changes no file is read ahead.
+    // The panel may have turned a run that reads into one that writes meanwhile.
     const bool readAhead = ahead_ && (row.mode == RunMode::Preview || operation == kTagRead);
     TagRuleResult r =
         ApplyTagRule(readAhead ? ahead_->Take(row.id, row.folder, row.name, folders_)
@@ -205,14 +208,6 @@ int Id3v1IndexOfField(int field) {
 
 bool TagFieldEnabled(int field, bool useId3v1) {
   return field >= 1 && field <= 13 && (!useId3v1 || Id3v1IndexOfField(field) != 0);
-}
-
-TagRuleResult ApplyTagRule(std::string_view path, int operation, bool useId3v1,
-                           const std::vector<TagWritePair>& writePairs, std::string_view expression,
-                           bool interchange, const ConvertOptions& convertOptions, int copyKind,
-                           TagsAsRead* asRead, FolderHandles* folders) {
-  return ApplyTagRule(ReadTagsOf(path, folders), operation, useId3v1, writePairs, expression,
-                      interchange, convertOptions, copyKind, asRead);
 }
 
 TagsRead ReadTagsOf(std::string_view path, FolderHandles* folders) {

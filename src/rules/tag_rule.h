@@ -50,16 +50,11 @@ struct TagsRead {
 };
 TagsRead ReadTagsOf(std::string_view path, FolderHandles* folders = nullptr);
 
-// The rule on tags read already.
+// The rule on the tags read from a file.
 TagRuleResult ApplyTagRule(TagsRead read, int operation, bool useId3v1,
                            const std::vector<TagWritePair>& writePairs, std::string_view expression,
                            bool interchange, const ConvertOptions& convertOptions, int copyKind,
                            TagsAsRead* asRead = nullptr);
-// The same, the tags read here.
-TagRuleResult ApplyTagRule(std::string_view path, int operation, bool useId3v1,
-                           const std::vector<TagWritePair>& writePairs, std::string_view expression,
-                           bool interchange, const ConvertOptions& convertOptions, int copyKind,
-                           TagsAsRead* asRead = nullptr, FolderHandles* folders = nullptr);
 
 // Placeholder expansion: mode 0 the built name, 1 the ID3v1 texts, 2 the ID3v2 texts.
 void ExpandTagFields(int mode, TagRuleResult& result, std::string_view fullPath);
