@@ -54,12 +54,6 @@ struct linux_dirent64 {
   char d_name[1];  // as long as the record
 };
 
-// Names are short, and this is the part of the check that runs for every name.
-std::uint64_t NameHash(std::string_view name) {
-  const std::uint64_t h = WordHash(name);
-  return h == 0 ? 1 : h;  // 0 marks an empty slot
-}
-
 std::size_t TableSize(std::size_t count) {
   std::size_t size = 16;
   while (size < count * 2) size *= 2;
@@ -203,45 +197,90 @@ class FolderNames {
   std::shared_ptr<const NameHashes> names_;
 };
 
+// The names of a plan's entries as the check reads them: the hashes of all, the texts only where
+// two hashes meet or a message names them. A plan of hashes has its texts in the rows.
+class PlanNames {
+ public:
+  enum Key : unsigned char { kOld, kNew };
+  PlanNames(const RenamePlan& plan, const RowNames& rowNames)
+      : plan_(plan), rowNames_(rowNames), kept_(plan.texts() == PlanTexts::Kept) {}
+
+  // Hashes of a plan that keeps its texts, made by the check's first pass.
+  std::vector<std::uint64_t>& KeptHashes(Key key) { return key == kOld ? oldHash_ : newHash_; }
+
+  std::uint64_t Hash(std::size_t i, Key key) const {
+    if (kept_) return key == kOld ? oldHash_[i] : newHash_[i];
+    return key == kOld ? plan_.OldHashOf(i) : plan_.NewHashOf(i);
+  }
+  // The text lasts until the next call for another entry in the same `slot` (0 or 1).
+  std::string_view Text(std::size_t i, Key key, int slot = 0) const {
+    if (kept_) return key == kOld ? plan_[i].oldName : plan_[i].newName;
+    Fetched& f = fetched_[slot];
+    if (!f.valid || f.entry != i) {
+      f.valid = rowNames_ && rowNames_(plan_.IdOf(i), f.oldName, f.newName);
+      if (!f.valid) f.oldName.clear(), f.newName.clear();
+      f.entry = i;
+    }
+    return key == kOld ? f.oldName : f.newName;
+  }
+  bool Same(std::size_t a, Key ka, std::size_t b, Key kb) const {
+    return Hash(a, ka) == Hash(b, kb) && Text(a, ka, 0) == Text(b, kb, 1);
+  }
+
+ private:
+  struct Fetched {
+    bool valid = false;
+    std::size_t entry = 0;
+    std::string oldName, newName;
+  };
+  const RenamePlan& plan_;
+  const RowNames& rowNames_;
+  const bool kept_;
+  // Storage kept from check to check: a preview is run again and again.
+  static thread_local std::vector<std::uint64_t> oldHash_, newHash_;
+  mutable Fetched fetched_[2];
+};
+
+thread_local std::vector<std::uint64_t> PlanNames::oldHash_, PlanNames::newHash_;
+
 // Entries of the plan keyed by one of their names (old or new), in a flat table of 8-byte slots:
 // the upper half holds 32 bits of the name's hash, the lower half the entry + 1. Small slots
 // keep 100,000 rows in a few megabytes, which is what makes the check quick.
 class EntryTable {
  public:
-  using Key = std::string_view (*)(const PlannedRename&);
   // `slots` is storage kept from check to check: a fresh table of some megabytes would cost
   // its page faults on every preview.
-  EntryTable(const RenamePlan& plan, std::size_t count, Key key, std::vector<std::uint64_t>& slots)
-      : plan_(plan), key_(key), slots_(slots), mask_(TableSize(count) - 1) {
+  EntryTable(const PlanNames& names, std::size_t count, PlanNames::Key key,
+             std::vector<std::uint64_t>& slots)
+      : names_(names), key_(key), slots_(slots), mask_(TableSize(count) - 1) {
     slots_.assign(mask_ + 1, 0);
   }
 
   void Prefetch(std::uint64_t h) const { __builtin_prefetch(&slots_[h & mask_]); }
-  // The entry whose key is `name`, or -1; with `entry` >= 0 a missing name is added for it.
-  std::int64_t FindOrAdd(std::string_view name, std::uint64_t h, std::int64_t entry) {
+  // The entry whose key is the name `askKey` of entry `ask`, or -1; with `add` a missing name
+  // is added for `ask`.
+  std::int64_t FindOrAdd(std::size_t ask, PlanNames::Key askKey, bool add) {
+    const std::uint64_t h = names_.Hash(ask, askKey);
     const std::uint64_t tag = (h >> 32) << 32;
     for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
       std::uint64_t s = slots_[i];
       if (s == 0) {
-        if (entry >= 0) slots_[i] = tag | static_cast<std::uint64_t>(entry + 1);
+        if (add) slots_[i] = tag | static_cast<std::uint64_t>(ask + 1);
         return -1;
       }
       if ((s & ~0xFFFFFFFFull) == tag) {
         std::size_t found = static_cast<std::size_t>(s & 0xFFFFFFFFull) - 1;
-        if (key_(plan_[found]) == name) return static_cast<std::int64_t>(found);
+        if (names_.Same(found, key_, ask, askKey)) return static_cast<std::int64_t>(found);
       }
     }
   }
 
  private:
-  const RenamePlan& plan_;
-  Key key_;
+  const PlanNames& names_;
+  PlanNames::Key key_;
   std::vector<std::uint64_t>& slots_;
   std::size_t mask_;
 };
-
-std::string_view OldNameOf(const PlannedRename& p) { return p.oldName; }
-std::string_view NewNameOf(const PlannedRename& p) { return p.newName; }
 
 enum Problem : std::uint8_t { kNone, kInvalid, kDuplicate, kTaken };
 
@@ -264,7 +303,9 @@ void ListFolderAhead(const std::string& folder, std::size_t expected) {
   }
 }
 
-std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan) {
+std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan, const RowNames& rowNames) {
+  PlanNames names(plan, rowNames);
+  const bool kept = plan.texts() == PlanTexts::Kept;
   std::vector<Problem> problem(plan.size(), kNone);
   std::vector<NameConflict> invalid;
   // Renames never leave their folder, so each folder is checked on its own, by names. Rows of
@@ -274,72 +315,78 @@ std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan) {
   std::string_view lastFolder;
   bool anyFolder = false;
   std::size_t lastGroup = 0;
-  // Storage kept from check to check, like the tables': a preview is run again and again.
-  thread_local std::vector<std::uint64_t> oldHash, newHash;
-  oldHash.resize(plan.size());
-  newHash.resize(plan.size());
-  // The plan keeps its texts one after the other, so this pass reads them in order.
+  if (kept) {
+    names.KeptHashes(PlanNames::kOld).resize(plan.size());
+    names.KeptHashes(PlanNames::kNew).resize(plan.size());
+  }
+  // A plan keeping its texts has them one after the other, so this pass reads them in order.
   for (std::size_t i = 0; i < plan.size(); ++i) {
-    const PlannedRename p = plan[i];
-    if (p.newName == p.oldName) continue;
-    if (std::string why = InvalidNameReason(p.folder, p.newName); !why.empty()) {
+    std::string why;
+    if (kept) {
+      const PlannedRename p = plan[i];
+      if (p.newName == p.oldName) continue;
+      why = InvalidNameReason(p.folder, p.newName);
+      // Hashed while the names are at hand.
+      names.KeptHashes(PlanNames::kOld)[i] = NameHash(p.oldName);
+      names.KeptHashes(PlanNames::kNew)[i] = NameHash(p.newName);
+    } else {
+      why = plan.InvalidReasonOf(i);
+    }
+    if (!why.empty()) {
       problem[i] = kInvalid;
-      invalid.push_back({p.id, std::string(p.oldName), std::move(why)});
+      invalid.push_back({plan.IdOf(i), std::string(names.Text(i, PlanNames::kOld)),
+                         std::move(why)});
       continue;
     }
-    if (!anyFolder || lastFolder != p.folder) {
-      auto [it, added] = groupOf.emplace(p.folder, groups.size());
+    const std::string_view folder = plan.FolderOf(i);
+    if (!anyFolder || lastFolder != folder) {
+      auto [it, added] = groupOf.emplace(folder, groups.size());
       if (added) {
         groups.emplace_back();
         // Most plans hold one folder: its group takes every entry left.
         if (groups.size() == 1) groups.back().reserve(plan.size() - i);
       }
-      lastFolder = p.folder;
+      lastFolder = folder;
       anyFolder = true;
       lastGroup = it->second;
     }
     groups[lastGroup].push_back(i);
-    // Hashed while the names are at hand.
-    oldHash[i] = NameHash(p.oldName);
-    newHash[i] = NameHash(p.newName);
   }
   std::unordered_map<std::size_t, std::size_t> firstOf;  // duplicate entry -> first entry
   for (const std::vector<std::size_t>& entries : groups) {
     thread_local std::vector<std::uint64_t> leavingSlots, askedSlots;
-    EntryTable asked(plan, entries.size(), &NewNameOf, askedSlots);
+    EntryTable asked(names, entries.size(), PlanNames::kNew, askedSlots);
     // The tables outgrow the caches, so each slot is fetched some rows ahead of its use.
     constexpr std::size_t kAhead = 16;
     const std::size_t n = entries.size();
     // Names the plan empties: a file standing there now leaves before its place is taken. Made
     // on the first new name the folder may hold: most plans ask for names new to the folder.
     std::optional<EntryTable> leaving;
-    auto vacated = [&](std::string_view name, std::uint64_t h) {
+    auto vacated = [&](std::size_t i) {
       if (!leaving) {
-        leaving.emplace(plan, n, &OldNameOf, leavingSlots);
+        leaving.emplace(names, n, PlanNames::kOld, leavingSlots);
         for (std::size_t k = 0; k < n; ++k) {
-          if (k + kAhead < n) leaving->Prefetch(oldHash[entries[k + kAhead]]);
-          leaving->FindOrAdd(plan[entries[k]].oldName, oldHash[entries[k]],
-                             static_cast<std::int64_t>(entries[k]));
+          if (k + kAhead < n) leaving->Prefetch(names.Hash(entries[k + kAhead], PlanNames::kOld));
+          leaving->FindOrAdd(entries[k], PlanNames::kOld, true);
         }
       }
-      return leaving->FindOrAdd(name, h, -1) >= 0;
+      return leaving->FindOrAdd(i, PlanNames::kNew, false) >= 0;
     };
-    FolderNames onDisk(plan[entries[0]].folder, entries.size());
+    FolderNames onDisk(plan.FolderOf(entries[0]), entries.size());
     for (std::size_t k = 0; k < n; ++k) {
       if (k + kAhead < n) {
-        const std::uint64_t ahead = newHash[entries[k + kAhead]];
+        const std::uint64_t ahead = names.Hash(entries[k + kAhead], PlanNames::kNew);
         asked.Prefetch(ahead);
         if (leaving) leaving->Prefetch(ahead);
         onDisk.Prefetch(ahead);
       }
       const std::size_t i = entries[k];
-      const std::string_view name = plan[i].newName;
-      const std::uint64_t h = newHash[i];
-      std::int64_t first = asked.FindOrAdd(name, h, static_cast<std::int64_t>(i));
+      std::int64_t first = asked.FindOrAdd(i, PlanNames::kNew, true);
       if (first >= 0) {
         problem[i] = kDuplicate;
         firstOf[i] = static_cast<std::size_t>(first);
-      } else if (onDisk.MayHold(h) && !vacated(name, h) && onDisk.Holds(name)) {
+      } else if (onDisk.MayHold(names.Hash(i, PlanNames::kNew)) && !vacated(i) &&
+                 onDisk.Holds(names.Text(i, PlanNames::kNew))) {
         problem[i] = kTaken;
       }
     }
@@ -348,6 +395,9 @@ std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan) {
   conflicts.reserve(plan.size() -
                     static_cast<std::size_t>(std::count(problem.begin(), problem.end(), kNone)));
   std::size_t nextInvalid = 0;
+  auto oldName = [&](std::size_t i, int slot) {
+    return std::string(names.Text(i, PlanNames::kOld, slot));
+  };
   for (std::size_t i = 0; i < plan.size(); ++i) {
     switch (problem[i]) {
       case kNone:
@@ -356,11 +406,11 @@ std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan) {
         conflicts.push_back(std::move(invalid[nextInvalid++]));
         break;
       case kDuplicate:
-        conflicts.push_back({plan[i].id, std::string(plan[i].oldName),
-                             "与【" + std::string(plan[firstOf[i]].oldName) + "】的新名称相同"});
+        conflicts.push_back({plan.IdOf(i), oldName(i, 0),
+                             "与【" + oldName(firstOf[i], 1) + "】的新名称相同"});
         break;
       case kTaken:
-        conflicts.push_back({plan[i].id, std::string(plan[i].oldName), "已存在同名的文件或文件夹"});
+        conflicts.push_back({plan.IdOf(i), oldName(i, 0), "已存在同名的文件或文件夹"});
         break;
     }
   }

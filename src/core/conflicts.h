@@ -2,6 +2,7 @@
 // preview of 100,000 rows stays quick.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,9 +26,14 @@ std::string InvalidNameReason(std::string_view folder, std::string_view newName)
 // listing overlaps its remaining rows. Nothing for a folder the check would not list.
 void ListFolderAhead(const std::string& folder, std::size_t expected);
 
+// The old and new name of a row, for a plan that keeps only hashes; false when the row is gone.
+using RowNames = std::function<bool(RowId id, std::string& oldName, std::string& newName)>;
+
 // Every entry that asks for the same path as an entry before it, for a path another file or
 // folder holds (unless that one is renamed away by the same plan), or for an invalid name.
-// Entries keeping their name are never in conflict.
-std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan);
+// Entries keeping their name are never in conflict. A plan of hashes reads the texts it must
+// compare or report through `rowNames`.
+std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan,
+                                            const RowNames& rowNames = {});
 
 }  // namespace velnor

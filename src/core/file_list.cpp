@@ -683,7 +683,10 @@ void FileList::Notify(bool wasClean) {
 
 std::vector<RowId> FileList::TickedRowIds() const {
   std::lock_guard lock(mutex_);
+  // Counted first: growing the list by doubling would hold half as much again at its peak.
   std::vector<RowId> out;
+  out.reserve(static_cast<std::size_t>(
+      std::count_if(rows_.begin(), rows_.end(), [](const StoredRow& r) { return r.ticked; })));
   for (const StoredRow& r : rows_)
     if (r.ticked) out.push_back(r.id);
   return out;

@@ -2,14 +2,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string_view>
 
+#include "core/conflicts.h"
 #include "core/run_journal.h"
 #include "platform/fs.h"
 #include "platform/memory.h"
+#include "platform/word_hash.h"
 
 namespace velnor {
 
@@ -20,6 +23,11 @@ namespace {
 constexpr std::size_t kPlanBlock = 1 << 20;
 
 }  // namespace
+
+std::uint64_t NameHash(std::string_view name) {
+  const std::uint64_t h = WordHash(name);
+  return h == 0 ? 1 : h;  // 0 marks an empty slot in the check's tables
+}
 
 RenamePlan::RenamePlan(std::initializer_list<PlannedRename> entries) {
   for (const PlannedRename& p : entries) push_back(p);
@@ -42,13 +50,22 @@ const char* RenamePlan::Keep(std::string_view a, std::string_view b) {
 }
 
 void RenamePlan::push_back(const PlannedRename& p) {
+  if (texts_ == PlanTexts::Hashed && p.newName == p.oldName) return;
   // Rows of one folder mostly stand together: their folder is kept once.
   if (folders_.empty() || folders_.back() != p.folder)
     folders_.emplace_back(Keep(p.folder, {}), p.folder.size());
-  const char* names = Keep(p.oldName, p.newName);
-  entries_.push_back({p.id, names, static_cast<std::uint32_t>(folders_.size() - 1),
-                      static_cast<std::uint32_t>(p.oldName.size()),
-                      static_cast<std::uint32_t>(p.newName.size())});
+  Entry e{};
+  e.id = p.id;
+  e.folder = static_cast<std::uint32_t>(folders_.size() - 1);
+  if (texts_ == PlanTexts::Kept) {
+    e.texts = {Keep(p.oldName, p.newName), static_cast<std::uint32_t>(p.oldName.size()),
+               static_cast<std::uint32_t>(p.newName.size())};
+  } else {
+    e.hashes = {NameHash(p.oldName), NameHash(p.newName)};
+    if (std::string why = InvalidNameReason(p.folder, p.newName); !why.empty())
+      invalid_.emplace_back(entries_.size(), std::move(why));
+  }
+  entries_.push_back(e);
   if (p.identity != FileIdentity{}) {
     identities_.resize(entries_.size());
     identities_.back() = p.identity;
@@ -62,6 +79,7 @@ void RenamePlan::reserve(std::size_t entries) {
 
 void RenamePlan::clear() {
   entries_.clear();
+  invalid_.clear();
   folders_.clear();
   identities_.clear();
   blocks_.clear();
@@ -69,10 +87,23 @@ void RenamePlan::clear() {
   left_ = 0;
 }
 
+void RenamePlan::Reset(PlanTexts texts) {
+  clear();
+  texts_ = texts;
+}
+
 PlannedRename RenamePlan::operator[](std::size_t i) const {
   const Entry& e = entries_[i];
-  return {e.id, folders_[e.folder], {e.names, e.oldSize}, {e.names + e.oldSize, e.newSize},
+  const Texts& t = e.texts;
+  return {e.id, folders_[e.folder], {t.names, t.oldSize}, {t.names + t.oldSize, t.newSize},
           i < identities_.size() ? identities_[i] : FileIdentity{}};
+}
+
+const std::string& RenamePlan::InvalidReasonOf(std::size_t i) const {
+  static const std::string kNone;
+  auto it = std::lower_bound(invalid_.begin(), invalid_.end(), i,
+                             [](const auto& entry, std::size_t at) { return entry.first < at; });
+  return it != invalid_.end() && it->first == i ? it->second : kNone;
 }
 
 namespace {

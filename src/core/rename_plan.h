@@ -27,12 +27,22 @@ struct PlannedRename {
   FileIdentity identity{};  // the row's file, as the row knows it
 };
 
+// The hash of a name that the conflict check compares; never 0.
+std::uint64_t NameHash(std::string_view name);
+
+// What a plan keeps of each entry's names. An execute needs their texts. A preview's conflict
+// check needs only their hashes: the texts stand in the rows' name and preview cells, where
+// the check reads the few it must compare.
+enum class PlanTexts : unsigned char { Kept, Hashed };
+
 // The new names of a run. Each entry's texts are copied into large blocks the plan keeps, and a
 // folder shared with the entry before is kept once: a string of its own for each text would
-// cost a preview of a million rows two hundred megabytes.
+// cost a preview of a million rows two hundred megabytes. A plan of hashes keeps only the
+// entries that change a name, and for each of them the hashes of both names and why the new
+// one cannot be used, if it cannot.
 class RenamePlan {
  public:
-  RenamePlan() = default;
+  explicit RenamePlan(PlanTexts texts = PlanTexts::Kept) : texts_(texts) {}
   RenamePlan(std::initializer_list<PlannedRename> entries);
   RenamePlan(RenamePlan&&) = default;
   RenamePlan& operator=(RenamePlan&&) = default;
@@ -40,21 +50,44 @@ class RenamePlan {
   void push_back(const PlannedRename& p);
   void reserve(std::size_t entries);
   void clear();
+  // Empties the plan, which keeps what `texts` says from now on.
+  void Reset(PlanTexts texts);
+  PlanTexts texts() const { return texts_; }
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
+  // Of a plan that keeps its texts.
   PlannedRename operator[](std::size_t i) const;
   PlannedRename back() const { return (*this)[size() - 1]; }
+  // Of any plan.
+  RowId IdOf(std::size_t i) const { return entries_[i].id; }
+  std::string_view FolderOf(std::size_t i) const { return folders_[entries_[i].folder]; }
+  // Of a plan of hashes: the hashes of entry `i`'s old and new name, and why its new name
+  // cannot be used (empty when it can).
+  std::uint64_t OldHashOf(std::size_t i) const { return entries_[i].hashes.oldHash; }
+  std::uint64_t NewHashOf(std::size_t i) const { return entries_[i].hashes.newHash; }
+  const std::string& InvalidReasonOf(std::size_t i) const;
 
  private:
+  struct Texts {
+    const char* names;  // the old name, then the new one
+    std::uint32_t oldSize, newSize;
+  };
+  struct Hashes {
+    std::uint64_t oldHash, newHash;
+  };
   struct Entry {
     RowId id;
-    const char* names;     // the old name, then the new one
+    union {
+      Texts texts;
+      Hashes hashes;
+    };
     std::uint32_t folder;  // in folders_
-    std::uint32_t oldSize, newSize;
   };
   const char* Keep(std::string_view a, std::string_view b);
 
+  PlanTexts texts_ = PlanTexts::Kept;
   std::vector<Entry> entries_;
+  std::vector<std::pair<std::size_t, std::string>> invalid_;  // by entry, in order
   std::vector<std::string_view> folders_;  // each kept once for a run of entries
   std::vector<FileIdentity> identities_;  // up to the last entry that has one
   std::vector<std::unique_ptr<char[]>> blocks_;

@@ -84,7 +84,16 @@ std::string JournalFailureLine(const std::string& error, std::size_t done) {
 }
 
 std::size_t MarkConflicts(Workspace& ws, const RenamePlan& plan) {
-  std::vector<NameConflict> conflicts = FindNameConflicts(plan);
+  // A preview's plan keeps hashes: the names it must compare are the rows' own and the new ones
+  // the preview column shows.
+  FileRow fetched;
+  RowNames rowNames = [&ws, &fetched](RowId id, std::string& oldName, std::string& newName) {
+    if (!ws.list.FindRowCells(id, 1u << kColName | 1u << kColPreview, fetched)) return false;
+    oldName = std::move(fetched.cells[kColName]);
+    newName = std::move(fetched.cells[kColPreview]);
+    return true;
+  };
+  std::vector<NameConflict> conflicts = FindNameConflicts(plan, rowNames);
   std::size_t count = conflicts.size();
   std::vector<RowId> rows;
   rows.reserve(count);
@@ -141,7 +150,7 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
   if (!snapshot) return false;
   if (mode == RunMode::Preview) ForgetStalePreview(ws, tab);
   snapshot->BeginRows(ws, rows, mode);
-  engine.plan.clear();
+  engine.plan.Reset(mode == RunMode::Preview ? PlanTexts::Hashed : PlanTexts::Kept);
   engine.plan.reserve(rows.size());
   if (mode == RunMode::Execute) ws.changes.Start(ws.configFolder);
   std::size_t changedBefore = 0;

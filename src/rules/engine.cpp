@@ -106,7 +106,7 @@ void RunInstantPreview(Workspace& ws, int tab) {
     // Its own counters: a preview must not disturb those of a run in progress.
     TaskState counters;
     int rows = std::min(20, ws.list.RowCount());
-    RenamePlan plan;
+    RenamePlan plan(PlanTexts::Hashed);
     for (int row = 0; row < rows; ++row)
       ProcessRow(ws, counters, RunMode::Preview, tab, row, *rule, plan);
     MarkConflicts(ws, plan);
@@ -121,13 +121,15 @@ std::unique_ptr<RuleSnapshot> RuleEngine::TakeRuleSnapshot(Workspace& ws, int ta
 
 int RuleEngine::ProcessRow(Workspace& ws, RunMode mode, int tab, RowId row,
                            RuleSnapshot& snapshot) {
+  const std::size_t planned = plan.size();
   int result = ProcessRowById(ws, ws.task, mode, tab, row, static_cast<TabRule&>(snapshot), plan,
                               &folders_);
   // A preview of many rows ends with the conflict check, whose listing of the folder can be
   // read meanwhile on the other core.
   constexpr std::size_t kListAheadAt = 64;
-  if (mode == RunMode::Preview && plan.size() == kListAheadAt)
-    ListFolderAhead(std::string(plan.back().folder), static_cast<std::size_t>(ws.list.RowCount()));
+  if (mode == RunMode::Preview && planned < kListAheadAt && plan.size() >= kListAheadAt)
+    ListFolderAhead(std::string(plan.FolderOf(plan.size() - 1)),
+                    static_cast<std::size_t>(ws.list.RowCount()));
   return result;
 }
 
