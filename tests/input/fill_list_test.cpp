@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "input/drop.h"
@@ -101,6 +102,24 @@ TEST_F(FillListTest, FilesBeforeFoldersEachSortedByName) {
   dir.Folder("r/Bb");
   ReadTreeFolder(ws, dir.path() + "/r");
   EXPECT_EQ(RowNames(), (NameList{"A.txt", "b.txt", "c.txt", "中文.txt", "Bb", "zz"}));
+}
+
+// A large folder is sorted through keys made after the beginning all its names share; the
+// order is the same: letter case ignored first, a name that ends early before a longer one.
+TEST_F(FillListTest, LargeFolderSortsAsASmallOne) {
+  NameList expected = {"IMG_", "IMG_0000", "IMG_0000.jpg", "img_0000.JPG", "IMG_0000.jpga"};
+  for (int i = 1; i < 4200; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "IMG_%04d.jpg", i);
+    expected.push_back(name);
+  }
+  expected.push_back("Img_中文.jpg");
+  // Made in an order far from the sorted one; empty files, made without a safe write's sync.
+  const std::string big = dir.Folder("big") + "/";
+  for (auto it = expected.rbegin(); it != expected.rend(); ++it)
+    ::close(::open(ToDiskPath(big + *it).c_str(), O_CREAT | O_WRONLY, 0644));
+  ReadTreeFolder(ws, dir.path() + "/big");
+  EXPECT_EQ(RowNames(), expected);
 }
 
 TEST_F(FillListTest, LinksToFoldersAreRowsAndNeverFollowed) {
