@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <tuple>
 
-#include "core/control_captions.h"
 #include "core/panel_state.h"
 #include "core/update_check.h"
 #include "platform/text.h"
+#include "tabs/catalogue.h"
 
 namespace velnor {
 namespace {
 
-std::string TabTitle(int tab) { return std::to_string(tab) + "." + kPanelTabCaptions[tab]; }
+std::string TabTitle(int tab) { return std::to_string(tab) + "." + Tab(tab).caption; }
 
 // CR and LF inside a value are written as the two-character escapes, like every output field.
 std::string OneLine(std::string_view text) {

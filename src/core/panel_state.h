@@ -15,20 +15,9 @@
 #include <vector>
 
 #include "core/file_list.h"
+#include "tabs/tab_description.h"
 
 namespace velnor {
-
-enum class ControlKind { Check, Radio, Combo, Edit, Date, MenuCheck };
-
-struct ControlDef {
-  std::string name;
-  ControlKind kind;
-  std::string initial;  // empty: unticked, empty text or item 0 (date boxes: today)
-  std::string group;    // radio group; radios of one group clear each other
-  int tab = -1;         // the control-panel tab holding it; -1 for the main menu's items
-  std::string caption;             // a box's or radio's text in the window (menu items: the name)
-  std::vector<std::string> items;  // a combo box's items, in index order
-};
 
 // Every control and menu check item the core knows, with its initial value.
 const std::vector<ControlDef>& ControlTable();

@@ -13,28 +13,9 @@
 #include "core/panel_state.h"
 #include "core/rename_record.h"
 #include "core/task_state.h"
+#include "tabs/tab_description.h"
 
 namespace velnor {
-
-// PanelTab values.
-enum PanelTab : int {
-  kTabFilter = 0,
-  kTabIncrement = 1,
-  kTabReplace = 2,
-  kTabDelete = 3,
-  kTabConvert = 4,
-  kTabClear = 5,
-  kTabInsert = 6,
-  kTabAttributes = 7,
-  kTabTimes = 8,
-  kTabTags = 9,
-  kTabPinyin = 10,
-  kTabContent = 11,
-  kTabRegex = 12,
-  kTabPath = 13,
-  kTabAppendText = 14,
-  kTabMetaVariables = 15,
-};
 
 enum class RunMode : int { Preview = 0, Execute = 1 };
 

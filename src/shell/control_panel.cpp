@@ -8,8 +8,10 @@
 
 #include <algorithm>
 
+#include "shell/qt_text.h"
 #include "shell/sounds.h"
 #include "shell/tabs/panel_tabs.h"
+#include "tabs/catalogue.h"
 
 namespace velnor {
 
@@ -17,9 +19,9 @@ ControlStrip::ControlStrip(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("外形框_控制"));
   for (int tab = 0; tab < 16; ++tab) {
     auto* b = new QToolButton(this);
-    b->setObjectName(QString::fromUtf16(kPanelTabs[tab].button));
-    b->setText(QString::fromUtf16(kPanelTabs[tab].caption));
-    b->setToolTip(QString::fromUtf16(kPanelTabs[tab].hint));
+    b->setObjectName(ToQ(Tab(tab).button));
+    b->setText(ToQ(Tab(tab).caption));
+    b->setToolTip(ToQ(Tab(tab).hint));
     b->setCheckable(true);
     b->setAutoRaise(true);
     b->setMinimumWidth(40);
@@ -96,8 +98,7 @@ ControlPanel::ControlPanel(TabContext& ctx, QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(4, 2, 4, 4);
     layout->addWidget(box, 0, Qt::AlignLeft | Qt::AlignTop);
     layout->addStretch(1);
-    tabs_->addTab(page, QString::number(tab) + QLatin1Char('.') +
-                            QString::fromUtf16(kPanelTabs[tab].caption));
+    tabs_->addTab(page, QString::number(tab) + QLatin1Char('.') + ToQ(Tab(tab).caption));
   }
   scroll_->setWidget(tabs_);
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/control_captions.h"
+#include "tabs/catalogue.h"
 #include "core/panel_state.h"
 #include "core/update_check.h"
 #include "platform/text.h"
@@ -42,7 +42,7 @@ TEST(PeopleCli, HelpNamesEveryOptionAndTabAndVersionPrintsTheVersion) {
   auto help = RunCli({"--help"});
   ASSERT_EQ(help.status, 0) << help.err;
   for (int tab = 0; tab < 16; ++tab)
-    EXPECT_TRUE(Contains(help.out, std::to_string(tab) + "." + GbToUtf8(kPanelTabCaptions[tab])))
+    EXPECT_TRUE(Contains(help.out, std::to_string(tab) + "." + GbToUtf8(Tab(tab).caption)))
         << tab;
   EXPECT_TRUE(Contains(help.out, U8(u8"0.过滤")));
   EXPECT_TRUE(Contains(help.out, U8(u8"15.元变量")));

@@ -30,14 +30,13 @@ void AskItemValue(QWidget* parent, int item, const QPlainTextEdit* bytesAndChars
 
 // Reads as a sentence: 在 [position] 的 插入文本：[text] [...].
 QGroupBox* BuildAppendTextTab(TabContext& ctx) {
-  TabBuilder b(u"分组框追加文本", u"追加文本"_s);
+  TabBuilder b(kTabAppendText);
   auto* grid = new QGridLayout(b.box());
   auto* sentence = new QHBoxLayout;
   grid->addLayout(sentence, 0, 0, 1, 3);
 
   QComboBox* position =
-      b.Combo(u"组合框文本追加位置", {u"头部"_s, u"尾部"_s, u"指定行开头"_s, u"指定行结尾"_s,
-                                      u"指定位置(字节)"_s, u"指定位置(字符)"_s});
+      b.Combo(u"组合框文本追加位置");
   QLineEdit* text = b.Edit(u"编辑框追加的文本", 36);
   auto* editText = new QPushButton(u"..."_s, b.box());
   Name(editText, u"按钮编辑追加文本");
@@ -51,7 +50,7 @@ QGroupBox* BuildAppendTextTab(TabContext& ctx) {
   sentence->addWidget(editText);
   sentence->addStretch(1);
 
-  QCheckBox* empty = b.Check(u"选择框清空内容", u"清空内容"_s);
+  QCheckBox* empty = b.Check(u"选择框清空内容");
   grid->addWidget(empty, 1, 0);
   // Asked in a window of its own, not over the main window.
   QLabel* types =

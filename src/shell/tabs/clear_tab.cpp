@@ -10,7 +10,7 @@ namespace velnor {
 // One row per width class (the "every character" box first), then the two letter cases and
 // the example that tells full-width from half-width.
 QGroupBox* BuildClearTab(TabContext& ctx) {
-  TabBuilder b(u"分组框清除", QStringLiteral("清除"));
+  TabBuilder b(kTabClear);
   auto* page = new QVBoxLayout(b.box());
   page->addWidget(NameTargetRow(b, u"清除"));
 
@@ -22,12 +22,12 @@ QGroupBox* BuildClearTab(TabContext& ctx) {
     for (const QString& what : {QStringLiteral("字符"), QStringLiteral("数字"), QStringLiteral("字母"),
                                QStringLiteral("符号")}) {
       const QString name = QStringLiteral("选择框清除") + width + what;
-      grid->addWidget(b.Check(name, QStringLiteral("清除") + width + what), row, column++);
+      grid->addWidget(b.Check(name), row, column++);
     }
     ++row;
   }
-  grid->addWidget(b.Check(u"选择框清除大写字母", QStringLiteral("清除大写字母")), row, 0);
-  grid->addWidget(b.Check(u"选择框清除小写字母", QStringLiteral("清除小写字母")), row, 1);
+  grid->addWidget(b.Check(u"选择框清除大写字母"), row, 0);
+  grid->addWidget(b.Check(u"选择框清除小写字母"), row, 1);
   Notices& notices = ctx.ws.notices;
   QLabel* example = b.Link(QStringLiteral("全半角示例"), [&notices] {
     notices.ShowMessageBox(

@@ -9,16 +9,16 @@ namespace velnor {
 using namespace Qt::StringLiterals;
 
 QGroupBox* BuildContentTab(TabContext& ctx) {
-  TabBuilder b(u"分组框内容", u"内容"_s);
+  TabBuilder b(kTabContent);
   auto* grid = new QGridLayout(b.box());
-  QRadioButton* lineMode = b.Radio(u"单选框其他行文本", u"以第 N 行文本更改文本文件名"_s);
+  QRadioButton* lineMode = b.Radio(u"单选框其他行文本");
   QLineEdit* lineNumber = b.Edit(u"编辑框行数", 6);
-  QCheckBox* skipEmpty = b.Check(u"选择框空则取下一行", u"若指定行空则取下一行"_s);
+  QCheckBox* skipEmpty = b.Check(u"选择框空则取下一行");
   grid->addWidget(lineMode, 0, 0);
   grid->addWidget(b.Label(u"行号(留空则首行)："_s), 0, 1);
   grid->addWidget(lineNumber, 0, 2);
   grid->addWidget(skipEmpty, 0, 3);
-  QRadioButton* titleMode = b.Radio(u"单选框其他网页标题", u"以网页标题更改网页文件名"_s);
+  QRadioButton* titleMode = b.Radio(u"单选框其他网页标题");
   grid->addWidget(titleMode, 1, 0);
 
   auto* types = new QPushButton(u"指定文本文件类型..."_s, b.box());

@@ -3,7 +3,6 @@
 #include <QVBoxLayout>
 
 #include "shell/tabs/name_target_row.h"
-#include "shell/tabs/convert_items.h"
 #include "shell/tabs/panel_tabs.h"
 
 namespace velnor {
@@ -11,16 +10,16 @@ namespace velnor {
 // The four conversions in the order they are applied, each with its "no conversion" item
 // first; the connectors of the reference form sit beside the code conversion they serve.
 QGroupBox* BuildConvertTab(TabContext&) {
-  TabBuilder b(u"分组框转换", QStringLiteral("转换"));
+  TabBuilder b(kTabConvert);
   auto* page = new QVBoxLayout(b.box());
   page->addWidget(NameTargetRow(b, u"转换", u"单选框转换写扩展名"));
 
   auto* modes = new QGridLayout;
   modes->setHorizontalSpacing(12);
-  modes->addWidget(b.Combo(u"组合框数字到汉字", ConvertItems(ConvertCombo::Digits)), 0, 0);
-  modes->addWidget(b.Combo(u"组合框字母大小写", ConvertItems(ConvertCombo::Letters)), 0, 1);
-  modes->addWidget(b.Combo(u"组合框汉字大小写", ConvertItems(ConvertCombo::Chinese)), 0, 2);
-  modes->addWidget(b.Combo(u"组合框内码转换", ConvertItems(ConvertCombo::Encoding)), 1, 0);
+  modes->addWidget(b.Combo(u"组合框数字到汉字"), 0, 0);
+  modes->addWidget(b.Combo(u"组合框字母大小写"), 0, 1);
+  modes->addWidget(b.Combo(u"组合框汉字大小写"), 0, 2);
+  modes->addWidget(b.Combo(u"组合框内码转换"), 1, 0);
 
   auto* connectors = new QFrame(b.box());
   Name(connectors, u"外形框连接符");

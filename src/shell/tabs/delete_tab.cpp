@@ -12,7 +12,7 @@ namespace velnor {
 // Reads as one sentence: 将 [字符串 | 特定位置] [target] 的 [direction]; the options that refine
 // the search and the replacement text follow.
 QGroupBox* BuildDeleteTab(TabContext&) {
-  TabBuilder b(u"分组框删除", QStringLiteral("删除"));
+  TabBuilder b(kTabDelete);
   auto* page = new QVBoxLayout(b.box());
   page->addWidget(NameTargetRow(b, u"删除"));
 
@@ -20,26 +20,24 @@ QGroupBox* BuildDeleteTab(TabContext&) {
   sentence->addWidget(b.Label(QStringLiteral("将")));
   auto* kind = new QVBoxLayout;
   kind->setSpacing(0);
-  QRadioButton* byString = b.Radio(u"单选框删除目标字符串", QStringLiteral("字符串"));
-  QRadioButton* byPosition = b.Radio(u"单选框删除目标位置", QStringLiteral("特定位置"));
+  QRadioButton* byString = b.Radio(u"单选框删除目标字符串");
+  QRadioButton* byPosition = b.Radio(u"单选框删除目标位置");
   kind->addWidget(byString);
   kind->addWidget(byPosition);
   sentence->addLayout(kind);
   QLineEdit* source = b.Edit(u"编辑框删除源", 20);
   sentence->addWidget(source);
   sentence->addWidget(b.Label(QStringLiteral("的")));
-  sentence->addWidget(b.Combo(u"组合框删除方向", {QStringLiteral("左边字符串删除"),
-                                                  QStringLiteral("右边字符串删除"),
-                                                  QStringLiteral("两边字符串调转")}));
+  sentence->addWidget(b.Combo(u"组合框删除方向"));
   sentence->addStretch(1);
   page->addLayout(sentence);
 
   auto* options = new QGridLayout;
   options->setHorizontalSpacing(18);
-  options->addWidget(b.Check(u"选择框逆向寻找", QStringLiteral("逆向寻找目标")), 0, 0);
-  options->addWidget(b.Check(u"选择框保留目标字符串", QStringLiteral("保留字符串")), 0, 1);
-  options->addWidget(b.Check(u"选择框目标字符串区分大小写", QStringLiteral("字符串区分大小写")), 0, 2);
-  options->addWidget(b.Check(u"选择框目标位置按字节", QStringLiteral("位置按字节(默认按字符)")), 0, 3);
+  options->addWidget(b.Check(u"选择框逆向寻找"), 0, 0);
+  options->addWidget(b.Check(u"选择框保留目标字符串"), 0, 1);
+  options->addWidget(b.Check(u"选择框目标字符串区分大小写"), 0, 2);
+  options->addWidget(b.Check(u"选择框目标位置按字节"), 0, 3);
   options->setColumnStretch(4, 1);
   page->addLayout(options);
 

@@ -48,21 +48,20 @@ QGroupBox* BuildInputFilter(TabBuilder& b, Notices& notices) {
   auto line = [&](int row, QWidget* condition, QHBoxLayout* what, QStringView invertName) {
     grid->addWidget(condition, row, 0);
     grid->addLayout(what, row, 1);
-    grid->addWidget(b.Check(invertName, QStringLiteral("取反")), row, 2);
+    grid->addWidget(b.Check(invertName), row, 2);
   };
 
-  auto* master = b.Check(u"选择框允许过滤",
-                         QStringLiteral("在输入文件时应用以下规则过滤文件(否则直接输入全部文件)"));
+  auto* master = b.Check(u"选择框允许过滤");
   grid->addWidget(master, 0, 0, 1, 2);
   grid->addWidget(b.Link(QStringLiteral("什么叫做取反？"), popup("过滤取反", kInvertText)), 0, 2);
 
-  line(1, b.Check(u"选择框按属性", QStringLiteral("按属性 >>>")),
-       Row({b.Check(u"选择框按属性只读", QStringLiteral("1.只读")),
-            b.Check(u"选择框按属性隐藏", QStringLiteral("2.隐藏")),
-            b.Check(u"选择框按属性系统", QStringLiteral("4.系统")),
-            b.Check(u"选择框按属性目录", QStringLiteral("16.目录")),
-            b.Check(u"选择框按属性存档", QStringLiteral("32.存档")),
-            b.Check(u"选择框包含属性", QStringLiteral("包含属性"))}),
+  line(1, b.Check(u"选择框按属性"),
+       Row({b.Check(u"选择框按属性只读"),
+            b.Check(u"选择框按属性隐藏"),
+            b.Check(u"选择框按属性系统"),
+            b.Check(u"选择框按属性目录"),
+            b.Check(u"选择框按属性存档"),
+            b.Check(u"选择框包含属性")}),
        u"选择框按属性取反");
 
   QDateEdit* date = b.Date(u"日期框按日期");
@@ -72,41 +71,34 @@ QGroupBox* BuildInputFilter(TabBuilder& b, Notices& notices) {
   date->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(date, &QWidget::customContextMenuRequested, date,
                    [date] { date->setCalendarPopup(!date->calendarPopup()); });
-  line(2, b.Check(u"选择框按日期", QStringLiteral("按日期 >>>")),
-       Row({b.Combo(u"组合框按日期时间类型",
-                    {QStringLiteral("创建时间"), QStringLiteral("访问时间"), QStringLiteral("修改时间")}),
+  line(2, b.Check(u"选择框按日期"),
+       Row({b.Combo(u"组合框按日期时间类型"),
             b.Label(QStringLiteral("在")), date,
-            b.Combo(u"组合框按日期日期方向",
-                    {QStringLiteral("之前"), QStringLiteral("今天"), QStringLiteral("之后")}),
+            b.Combo(u"组合框按日期日期方向"),
             b.Link(QStringLiteral("切换日期框操作？"), popup("切换日期框操作方式", kDateModeText))}),
        u"选择框按日期取反");
 
-  line(3, b.Check(u"选择框按大小", QStringLiteral("按大小 >>>")),
-       Row({b.Combo(u"组合框按大小方向", {QStringLiteral("小于"), QStringLiteral("等于"),
-                                          QStringLiteral("约等"), QStringLiteral("大于")}),
+  line(3, b.Check(u"选择框按大小"),
+       Row({b.Combo(u"组合框按大小方向"),
             b.Edit(u"编辑框按大小数值", 8),
-            b.Combo(u"组合框按大小单位",
-                    {QStringLiteral("字节(B)"), QStringLiteral("千字节(KB)"),
-                     QStringLiteral("兆字节(MB)"), QStringLiteral("吉字节(GB)"),
-                     QStringLiteral("太字节(TB)"), QStringLiteral("拍字节(PB)"),
-                     QStringLiteral("艾字节(EB)")})}),
+            b.Combo(u"组合框按大小单位")}),
        u"选择框按大小取反");
 
   QHBoxLayout* wildcard =
       Row({b.Link(QStringLiteral("通配符元文本："), popup("通配符的作用", kWildcardText)),
            b.Edit(u"编辑框按通配元文本"),
-           b.Check(u"选择框按通配区分大小写", QStringLiteral("区分大小写")),
-           b.Check(u"选择框按通配模糊匹配", QStringLiteral("模糊匹配"))});
+           b.Check(u"选择框按通配区分大小写"),
+           b.Check(u"选择框按通配模糊匹配")});
   wildcard->setStretch(1, 1);  // the pattern takes the room, not the space after the boxes
   wildcard->setStretch(4, 0);
-  line(4, b.Check(u"选择框按通配", QStringLiteral("按通配 >>>")), wildcard, u"选择框按通配取反");
+  line(4, b.Check(u"选择框按通配"), wildcard, u"选择框按通配取反");
 
   QHBoxLayout* regex = Row({b.Edit(u"编辑框按正则元文本"),
-                            b.Check(u"选择框按正则忽略大小写", QStringLiteral("忽略大小写")),
-                            b.Check(u"选择框按正则精确匹配", QStringLiteral("精确匹配"))});
+                            b.Check(u"选择框按正则忽略大小写"),
+                            b.Check(u"选择框按正则精确匹配")});
   regex->setStretch(0, 1);
   regex->setStretch(3, 0);
-  line(5, b.Check(u"选择框按正则", QStringLiteral("按正则 >>>   正则元文本：")), regex,
+  line(5, b.Check(u"选择框按正则"), regex,
        u"选择框按正则取反");
 
   grid->setColumnStretch(1, 1);
@@ -118,11 +110,11 @@ QGroupBox* BuildDropControl(TabBuilder& b) {
   auto* box = new QGroupBox(QStringLiteral("拖放"), b.box());
   auto* column = new QVBoxLayout(box);
   column->setSpacing(4);
-  QCheckBox* toTree = b.Check(u"选择框拖放_应用到目录树输入", QStringLiteral("应用到目录树输入"));
-  QCheckBox* noFiles = b.Check(u"选择框拖放_忽略文件", QStringLiteral("忽略文件"));
-  QCheckBox* noFolders = b.Check(u"选择框拖放_忽略目录", QStringLiteral("忽略目录"));
-  QCheckBox* recurse = b.Check(u"选择框拖放_遍历子目录", QStringLiteral("遍历子目录"));
-  QCheckBox* noTop = b.Check(u"选择框拖放_忽略首层目录", QStringLiteral("忽略首层目录"));
+  QCheckBox* toTree = b.Check(u"选择框拖放_应用到目录树输入");
+  QCheckBox* noFiles = b.Check(u"选择框拖放_忽略文件");
+  QCheckBox* noFolders = b.Check(u"选择框拖放_忽略目录");
+  QCheckBox* recurse = b.Check(u"选择框拖放_遍历子目录");
+  QCheckBox* noTop = b.Check(u"选择框拖放_忽略首层目录");
   for (QWidget* w : {toTree, noFiles, noFolders, recurse, noTop}) column->addWidget(w);
   column->addStretch(1);
 
@@ -141,7 +133,7 @@ QGroupBox* BuildDropControl(TabBuilder& b) {
 QGroupBox* BuildFilterTab(TabContext& ctx) {
   // The tab's own box carries the drop-control name the panel sizes by; the two groups the
   // user sees sit inside it.
-  TabBuilder b(u"分组框拖放控制", QString());
+  TabBuilder b(kTabFilter);
   b.box()->setFlat(true);
   auto* layout = new QHBoxLayout(b.box());
   layout->setContentsMargins(4, 4, 4, 4);

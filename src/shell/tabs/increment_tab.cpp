@@ -13,7 +13,6 @@ struct PartControls {
   const char16_t* group;
   const char16_t* title;
   const char16_t* radios[4];
-  const char16_t* captions[4];
   const char16_t* text;
 };
 
@@ -21,16 +20,12 @@ constexpr PartControls kMainName = {
     u"分组框设置主名",
     u"设置主名(前缀)",
     {u"单选框前缀不变", u"单选框原前缀递增", u"单选框新前缀递增", u"单选框前缀统一"},
-    {u"主名保持不变", u"在原主名的基础上递增重命名", u"在新主名的基础上递增重命名",
-     u"前缀统一命名："},
     u"编辑框新前缀"};
 
 constexpr PartControls kExtension = {
     u"分组框设置扩展名",
     u"设置扩展名(后缀)",
     {u"单选框后缀不变", u"单选框原后缀递增", u"单选框新后缀递增", u"单选框后缀统一"},
-    {u"扩展名保持不变", u"在原扩展名的基础上递增重命名", u"在新扩展名的基础上递增重命名",
-     u"扩展名统一命名："},
     u"编辑框新后缀"};
 
 QString Q(const char16_t* text) { return QString::fromUtf16(text); }
@@ -40,10 +35,10 @@ QGroupBox* BuildPart(TabBuilder& b, const PartControls& part) {
   Name(box, part.group);
   auto* column = new QVBoxLayout(box);
   column->setSpacing(4);
-  for (int mode = 0; mode < 3; ++mode) column->addWidget(b.Radio(part.radios[mode], Q(part.captions[mode])));
+  for (int mode = 0; mode < 3; ++mode) column->addWidget(b.Radio(part.radios[mode]));
   // The last caption ends with a colon: the new text follows it on the same line.
   auto* fixed = new QHBoxLayout;
-  fixed->addWidget(b.Radio(part.radios[3], Q(part.captions[3])));
+  fixed->addWidget(b.Radio(part.radios[3]));
   QLineEdit* text = b.Edit(part.text);
   // Takes what the radio leaves of the group's width rather than widening the tab.
   text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -72,18 +67,18 @@ QGroupBox* BuildNumbering(TabBuilder& b) {
   numbers->addStretch(1);
   grid->addLayout(numbers, 0, 0, 1, 2);
 
-  grid->addWidget(b.Check(u"选择框递增字母", QStringLiteral("递增字母(否则数字)")), 1, 0);
-  grid->addWidget(b.Check(u"选择框递增大写", QStringLiteral("递增文本到大写（否则小写）")), 1, 1);
-  grid->addWidget(b.Check(u"选择框数位相等", QStringLiteral("若数字递增则强制位数相等")), 2, 0);
-  grid->addWidget(b.Check(u"选择框数字到金额", QStringLiteral("数字大写时到金额（否则常规）")), 2, 1);
-  grid->addWidget(b.Check(u"选择框递增左边", QStringLiteral("左边递增（否则右边）")), 3, 0);
-  grid->addWidget(b.Check(u"选择框数字到繁体", QStringLiteral("数字大写时到繁体(否则简体)")), 3, 1);
+  grid->addWidget(b.Check(u"选择框递增字母"), 1, 0);
+  grid->addWidget(b.Check(u"选择框递增大写"), 1, 1);
+  grid->addWidget(b.Check(u"选择框数位相等"), 2, 0);
+  grid->addWidget(b.Check(u"选择框数字到金额"), 2, 1);
+  grid->addWidget(b.Check(u"选择框递增左边"), 3, 0);
+  grid->addWidget(b.Check(u"选择框数字到繁体"), 3, 1);
 
   auto* extra = new QHBoxLayout;
   extra->addWidget(b.Label(QStringLiteral("额外附加的文本：")));
   extra->addWidget(b.Edit(u"编辑框附加的文本", 10));
   extra->addSpacing(8);
-  extra->addWidget(b.Check(u"选择框附加于左边", QStringLiteral("附加于左边")));
+  extra->addWidget(b.Check(u"选择框附加于左边"));
   extra->addStretch(1);
   grid->addLayout(extra, 4, 0, 1, 2);
   grid->setRowStretch(5, 1);
@@ -95,7 +90,7 @@ QGroupBox* BuildNumbering(TabBuilder& b) {
 QGroupBox* BuildIncrementTab(TabContext&) {
   // The tab's own box carries the numbering group's name the panel sizes by; the three groups
   // the user sees sit inside it.
-  TabBuilder b(u"分组框设置递增", QString());
+  TabBuilder b(kTabIncrement);
   b.box()->setFlat(true);
   auto* layout = new QHBoxLayout(b.box());
   layout->setContentsMargins(4, 4, 4, 4);

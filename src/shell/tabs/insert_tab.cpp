@@ -8,22 +8,22 @@ namespace velnor {
 
 // Reads as one sentence: [从左边算起] 在第 [n] [个字符处插入] [text], then the skip option.
 QGroupBox* BuildInsertTab(TabContext&) {
-  TabBuilder b(u"分组框插入", QStringLiteral("插入"));
+  TabBuilder b(kTabInsert);
   auto* page = new QVBoxLayout(b.box());
   page->addWidget(NameTargetRow(b, u"插入"));
 
   auto* sentence = new QHBoxLayout;
   sentence->addWidget(
-      b.Combo(u"组合框插入方向", {QStringLiteral("从左边算起"), QStringLiteral("从右边算起")}));
+      b.Combo(u"组合框插入方向"));
   sentence->addWidget(b.Label(QStringLiteral("在第")));
   sentence->addWidget(b.Edit(u"编辑框插入位置", 4));
   sentence->addWidget(
-      b.Combo(u"组合框按字符", {QStringLiteral("个字符处插入"), QStringLiteral("位字节处插入")}));
+      b.Combo(u"组合框按字符"));
   sentence->addWidget(b.Edit(u"编辑框插入字符", 24));
   sentence->addStretch(1);
   page->addLayout(sentence);
 
-  page->addWidget(b.Check(u"选择框越位不插", QStringLiteral("越位则不插入")));
+  page->addWidget(b.Check(u"选择框越位不插"));
   page->addStretch(1);
   return b.box();
 }

@@ -31,14 +31,14 @@ QPlainTextEdit* HiddenLines(QGroupBox* box, QStringView name, const std::string&
 }  // namespace
 
 QGroupBox* BuildMetaVariableTab(TabContext&) {
-  TabBuilder b(u"分组框元变量", QStringLiteral("元变量"));
+  TabBuilder b(kTabMetaVariables);
   QPlainTextEdit* names = HiddenLines(b.box(), u"编辑框元变量列表", MetaVariableListText());
   HiddenLines(b.box(), u"编辑框元变量解释", MetaVariableExplanationText());
 
   auto* left = new QVBoxLayout;
   left->setSpacing(6);
   auto* enable = new QHBoxLayout;
-  enable->addWidget(b.Check(u"选择框启用元变量", QStringLiteral("启用元变量")));
+  enable->addWidget(b.Check(u"选择框启用元变量"));
   QLabel* note = b.Label(QStringLiteral(
       "启用元变量后，所有允许使用元变量的编辑框在被编辑时程序都会在下方的状态条提醒您，而不提醒的则不支持。"));
   note->setWordWrap(true);

@@ -24,9 +24,9 @@ inline QFrame* NameTargetRow(TabBuilder& b, QStringView verb, QStringView extens
   const QString radio = QStringLiteral("单选框") + verb.toString();
   const QString ext =
       extensionRadio.isEmpty() ? radio + QStringLiteral("扩展名") : extensionRadio.toString();
-  row->addWidget(b.Radio(QString(radio + QStringLiteral("文件名")), QStringLiteral("全部文件名")));
-  row->addWidget(b.Radio(QString(radio + QStringLiteral("主名")), QStringLiteral("仅主名")));
-  row->addWidget(b.Radio(ext, QStringLiteral("仅扩展名")));
+  row->addWidget(b.Radio(QString(radio + QStringLiteral("文件名"))));
+  row->addWidget(b.Radio(QString(radio + QStringLiteral("主名"))));
+  row->addWidget(b.Radio(ext));
   row->addStretch(1);
   return frame;
 }

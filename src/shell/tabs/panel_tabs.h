@@ -1,4 +1,5 @@
-// The sixteen tabs of the control panel: their captions, panel buttons and builders.
+// The layouts of the sixteen tabs of the control panel; their captions and controls are in the
+// tab catalogue (tabs/catalogue.h).
 #pragma once
 
 #include <QGroupBox>
@@ -27,9 +28,6 @@ QGroupBox* BuildAppendTextTab(TabContext& ctx);
 QGroupBox* BuildMetaVariableTab(TabContext& ctx);
 
 struct PanelTabInfo {
-  const char16_t* caption;  // also the panel button's caption; the tab reads "N." + caption
-  const char16_t* button;   // objectName of the panel button
-  const char16_t* hint;     // the panel button's tooltip
   QGroupBox* (*build)(TabContext&);
 };
 

@@ -20,7 +20,7 @@ constexpr char16_t kPathTip[] =
 
 // Reads as one sentence: 指定新目录路径：[template] 然后 [operation] 到该目录下.
 QGroupBox* BuildPathTab(TabContext& ctx) {
-  TabBuilder b(u"分组框路径", u"变更文件的路径"_s);
+  TabBuilder b(kTabPath);
   auto* column = new QVBoxLayout(b.box());
   auto* row = new QHBoxLayout;
   column->addLayout(row);
@@ -29,7 +29,7 @@ QGroupBox* BuildPathTab(TabContext& ctx) {
   row->addWidget(b.Label(u"指定新目录路径："_s));
   row->addWidget(b.Edit(u"编辑框目录路径", 40));
   row->addWidget(b.Label(u"然后"_s));
-  row->addWidget(b.Combo(u"组合框目录操作", {u"移动文件"_s, u"复制文件"_s, u"创建链接"_s}));
+  row->addWidget(b.Combo(u"组合框目录操作"));
   row->addWidget(b.Label(u"到该目录下"_s));
   row->addSpacing(16);
 

@@ -9,18 +9,18 @@ namespace velnor {
 // The letter case and the separator of the syllables, then the sentence that attaches an
 // extra text: 附加 [text] 于转换拼音后结果文本的 [取消 | 后边 | 前头].
 QGroupBox* BuildPinyinTab(TabContext&) {
-  TabBuilder b(u"分组框拼音", QStringLiteral("拼音"));
+  TabBuilder b(kTabPinyin);
   auto* page = new QVBoxLayout(b.box());
   page->addWidget(NameTargetRow(b, u"拼音", {}, u"外形框5"));
 
   auto* letters = new QHBoxLayout;
   letters->setSpacing(14);
-  letters->addWidget(b.Radio(u"单选框拼音全首大写", QStringLiteral("全首大写")));
-  letters->addWidget(b.Radio(u"单选框拼音字首大写", QStringLiteral("字首大写")));
-  letters->addWidget(b.Radio(u"单选框拼音全部大写", QStringLiteral("全部大写")));
-  letters->addWidget(b.Radio(u"单选框拼音全部小写", QStringLiteral("全部小写")));
+  letters->addWidget(b.Radio(u"单选框拼音全首大写"));
+  letters->addWidget(b.Radio(u"单选框拼音字首大写"));
+  letters->addWidget(b.Radio(u"单选框拼音全部大写"));
+  letters->addWidget(b.Radio(u"单选框拼音全部小写"));
   letters->addSpacing(10);
-  letters->addWidget(b.Check(u"选择框首拼模式", QStringLiteral("首拼模式")));
+  letters->addWidget(b.Check(u"选择框首拼模式"));
   letters->addSpacing(10);
   auto* separator = new QHBoxLayout;
   separator->setSpacing(2);
@@ -34,8 +34,7 @@ QGroupBox* BuildPinyinTab(TabContext&) {
   extra->addWidget(b.Label(QStringLiteral("附加")));
   extra->addWidget(b.Edit(u"编辑框拼音附加文本", 20));
   extra->addWidget(b.Label(QStringLiteral("于转换拼音后结果文本的")));
-  extra->addWidget(b.Combo(u"组合框拼音附于方向",
-                           {QStringLiteral("取消"), QStringLiteral("后边"), QStringLiteral("前头")}));
+  extra->addWidget(b.Combo(u"组合框拼音附于方向"));
   extra->addStretch(1);
   page->addLayout(extra);
   page->addStretch(1);

@@ -10,7 +10,7 @@ namespace velnor {
 // Pattern with its three switches, the replacement below it as wide as the tab: replacements
 // with group references and meta-variables run long.
 QGroupBox* BuildRegexTab(TabContext&) {
-  TabBuilder b(u"分组框正则", QStringLiteral("正则表达式"));
+  TabBuilder b(kTabRegex);
   auto* page = new QVBoxLayout(b.box());
   page->addWidget(NameTargetRow(b, u"正则", {}, u"外形框9"));
 
@@ -21,9 +21,9 @@ QGroupBox* BuildRegexTab(TabContext&) {
   grid->addWidget(pattern, 0, 1);
   auto* switches = new QHBoxLayout;
   switches->setSpacing(14);
-  switches->addWidget(b.Check(u"选择框正则_区分大小写", QStringLiteral("区分大小写")));
-  switches->addWidget(b.Check(u"选择框正则_多行模式", QStringLiteral("多行模式")));
-  switches->addWidget(b.Check(u"选择框正则_全局匹配", QStringLiteral("全局匹配")));
+  switches->addWidget(b.Check(u"选择框正则_区分大小写"));
+  switches->addWidget(b.Check(u"选择框正则_多行模式"));
+  switches->addWidget(b.Check(u"选择框正则_全局匹配"));
   grid->addLayout(switches, 0, 2);
   grid->addWidget(b.Label(QStringLiteral("替换：")), 1, 0);
   grid->addWidget(b.Edit(u"编辑框正则_替换"), 1, 1, 1, 2);

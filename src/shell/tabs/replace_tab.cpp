@@ -8,7 +8,7 @@ namespace velnor {
 
 // Reads as: 将其中的 [source] 替换为 [replacement]; case and how many times below.
 QGroupBox* BuildReplaceTab(TabContext&) {
-  TabBuilder b(u"分组框替换", QStringLiteral("替换"));
+  TabBuilder b(kTabReplace);
   auto* page = new QVBoxLayout(b.box());
   page->addWidget(NameTargetRow(b, u"替换"));
 
@@ -22,7 +22,7 @@ QGroupBox* BuildReplaceTab(TabContext&) {
 
   auto* count = new QHBoxLayout;
   count->setSpacing(2);
-  count->addWidget(b.Check(u"选择框替换区分大小写", QStringLiteral("区分大小写   替换次数(小1替换全部)：")));
+  count->addWidget(b.Check(u"选择框替换区分大小写"));
   count->addWidget(b.Edit(u"编辑框替换次数", 4));
   count->addStretch(1);
   page->addLayout(count);

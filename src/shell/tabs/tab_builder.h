@@ -30,15 +30,17 @@ struct TabContext {
 
 class TabBuilder {
  public:
-  // The tab's group box, named `groupName`, with `title` as its caption (may be empty).
-  TabBuilder(QStringView groupName, const QString& title);
+  // The group box of control-panel tab `tab`, named and captioned as the catalogue says.
+  explicit TabBuilder(int tab);
 
   QGroupBox* box() const { return box_; }
 
-  QCheckBox* Check(QStringView name, const QString& caption);
+  // Boxes and radios bear the caption, combo boxes the items, that the control table gives
+  // the control of that name.
+  QCheckBox* Check(QStringView name);
   // Radios of one group (as the control table groups them) clear each other, wherever they sit.
-  QRadioButton* Radio(QStringView name, const QString& caption);
-  QComboBox* Combo(QStringView name, const QStringList& items);
+  QRadioButton* Radio(QStringView name);
+  QComboBox* Combo(QStringView name);
   // `chars`: a width for this many characters (0: as wide as the layout gives).
   QLineEdit* Edit(QStringView name, int chars = 0);
   QDateEdit* Date(QStringView name);
@@ -46,10 +48,6 @@ class TabBuilder {
   QLabel* Label(const QString& text);
   // A link-styled label that runs `onClick` when clicked (help, examples).
   QLabel* Link(const QString& caption, std::function<void()> onClick);
-
-  // A control on tab 8 whose change starts the instant preview only while `checkName` is
-  // ticked: marks the widget with the property "previewWhenTicked".
-  static void PreviewOnlyWhenTicked(QWidget* control, QStringView checkName);
 
  private:
   QGroupBox* box_;

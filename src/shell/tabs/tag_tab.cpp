@@ -14,7 +14,6 @@
 
 #include "rules/tag_rule.h"
 #include "shell/qt_text.h"
-#include "shell/tabs/convert_items.h"
 #include "shell/tabs/panel_tabs.h"
 
 namespace velnor {
@@ -77,7 +76,7 @@ QWidget* BuildReadPage(TabBuilder& b, TabContext& ctx, FieldControls& fields) {
   auto* row = new QHBoxLayout;
   row->addWidget(b.Label(u"标签表达式："_s));
   row->addWidget(expression, 1);
-  QCheckBox* interchange = b.Check(u"选择框交换标签版本", u"版本间动态智能互补"_s);
+  QCheckBox* interchange = b.Check(u"选择框交换标签版本");
   // `clicked` is the user's tick only; loading the value says nothing.
   QObject::connect(interchange, &QCheckBox::clicked, interchange, [&ws = ctx.ws](bool on) {
     if (on) ShowTagInterchangeTip(ws.notices);
@@ -146,8 +145,7 @@ QWidget* BuildWritePage(TabBuilder& b, TabContext& ctx, FieldControls& fields) {
   grid->setHorizontalSpacing(4);
   constexpr int kPerRow = 4;
   for (int n = 1; n <= kFields; ++n) {
-    QCheckBox* write = b.Check(Numbered(u"选择框标签", n),
-                               QString::fromUtf16(kTagFields[n - 1].caption) + u"："_s);
+    QCheckBox* write = b.Check(Numbered(u"选择框标签", n));
     QLineEdit* text = b.Edit(Numbered(u"编辑框标签", n), 13);
     const int row = (n - 1) / kPerRow, column = (n - 1) % kPerRow * 3;
     grid->addWidget(write, row, column);
@@ -170,10 +168,10 @@ QWidget* BuildConvertPage(TabBuilder& b) {
   auto* page = new QWidget;
   auto* grid = new QGridLayout(page);
   QComboBox* combos[4] = {
-      b.Combo(u"组合框数字到汉字1", ConvertItems(ConvertCombo::Digits)),
-      b.Combo(u"组合框字母大小写1", ConvertItems(ConvertCombo::Letters)),
-      b.Combo(u"组合框汉字大小写1", ConvertItems(ConvertCombo::Chinese)),
-      b.Combo(u"组合框内码转换1", ConvertItems(ConvertCombo::Encoding)),
+      b.Combo(u"组合框数字到汉字1"),
+      b.Combo(u"组合框字母大小写1"),
+      b.Combo(u"组合框汉字大小写1"),
+      b.Combo(u"组合框内码转换1"),
   };
   for (int i = 0; i < 4; ++i) grid->addWidget(combos[i], i / 2, i % 2);
   // The connectors of the reference form (UNICODE网路转ANSI).
@@ -193,14 +191,9 @@ QWidget* BuildConvertPage(TabBuilder& b) {
 QWidget* BuildCopyPage(TabBuilder& b, TabContext& ctx) {
   auto* page = new QWidget;
   auto* grid = new QGridLayout(page);
-  const std::pair<const char16_t*, QString> kinds[] = {
-      {u"单选框版本1到版本2", u"ID3v1复制到ID3v2"_s},
-      {u"单选框版本2到版本1", u"ID3v2复制到ID3v1"_s},
-      {u"单选框交换标签", u"ID3v1和ID3v2标签交换"_s},
-      {u"单选框互补标签", u"ID3v1和ID3v2标签互补"_s},
-  };
-  for (int i = 0; i < 4; ++i)
-    grid->addWidget(b.Radio(kinds[i].first, kinds[i].second), i / 2, i % 2);
+  const char16_t* const kinds[] = {u"单选框版本1到版本2", u"单选框版本2到版本1",
+                                   u"单选框交换标签", u"单选框互补标签"};
+  for (int i = 0; i < 4; ++i) grid->addWidget(b.Radio(kinds[i]), i / 2, i % 2);
   // The help text is kept in a read-only box out of sight, where the link reads it.
   auto* helpText = new QPlainTextEdit(QString::fromUtf16(kCopyHelp), page);
   Name(helpText, u"编辑框标签复制提示信息");
@@ -221,28 +214,24 @@ QWidget* BuildCopyPage(TabBuilder& b, TabContext& ctx) {
 }  // namespace
 
 QGroupBox* BuildTagTab(TabContext& ctx) {
-  TabBuilder b(u"分组框标签", u"MP3标签"_s);
+  TabBuilder b(kTabTags);
   auto* column = new QVBoxLayout(b.box());
 
   auto* switches = new QHBoxLayout;
   column->addLayout(switches);
   switches->addWidget(b.Label(u"操作类型："_s));
-  const std::pair<const char16_t*, QString> operations[] = {
-      {u"单选框标签读出", u"标签读出"_s},
-      {u"单选框标签写入", u"标签写入"_s},
-      {u"单选框标签转换", u"标签转换"_s},
-      {u"单选框标签复制", u"标签复制"_s},
-  };
+  const char16_t* const operations[] = {u"单选框标签读出", u"单选框标签写入", u"单选框标签转换",
+                                        u"单选框标签复制"};
   std::array<QRadioButton*, 4> operationRadios{};
   for (int i = 0; i < 4; ++i) {
-    operationRadios[i] = b.Radio(operations[i].first, operations[i].second);
+    operationRadios[i] = b.Radio(operations[i]);
     switches->addWidget(operationRadios[i]);
   }
   switches->addSpacing(24);
   switches->addWidget(b.Label(u"操作版本："_s));
-  QRadioButton* id3v1 = b.Radio(u"单选框版本1", u"MP3_ID3v1"_s);
+  QRadioButton* id3v1 = b.Radio(u"单选框版本1");
   switches->addWidget(id3v1);
-  switches->addWidget(b.Radio(u"单选框版本2", u"MP3_ID3v2"_s));
+  switches->addWidget(b.Radio(u"单选框版本2"));
   switches->addStretch(1);
 
   FieldControls fields;

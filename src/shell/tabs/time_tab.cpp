@@ -20,10 +20,10 @@ void SwitchStyleOnRightClick(QDateEdit* date) {
 void AddBlock(TabBuilder& b, QGridLayout* grid, int row, const QString& kind) {
   const QString enable = u"选择框修改"_s + kind + u"时间"_s;
   const QString prefix = kind + u"时间_"_s;
-  auto* enabled = b.Check(enable, u"修改"_s + kind + u"时间"_s);
+  auto* enabled = b.Check(enable);
   QDateEdit* date = b.Date(u"日期框"_s + prefix + u"日期"_s);
   SwitchStyleOnRightClick(date);
-  auto* keepDate = b.Check(u"选择框"_s + prefix + u"不改日期"_s, u"不修改日期"_s);
+  auto* keepDate = b.Check(u"选择框"_s + prefix + u"不改日期"_s);
 
   grid->addWidget(enabled, row, 0);
   grid->addWidget(date, row, 1);
@@ -43,10 +43,7 @@ void AddBlock(TabBuilder& b, QGridLayout* grid, int row, const QString& kind) {
     edits[i] = b.Edit(u"编辑框"_s + prefix + QString::fromUtf16(kParts[i].name), kParts[i].chars);
     grid->addWidget(edits[i], row, column++);
     grid->addWidget(b.Label(QString::fromUtf16(kParts[i].unit)), row, column++);
-    TabBuilder::PreviewOnlyWhenTicked(edits[i], enable);
   }
-  TabBuilder::PreviewOnlyWhenTicked(date, enable);
-  TabBuilder::PreviewOnlyWhenTicked(keepDate, enable);
 
   // Today and the time of day to the second; the milliseconds stay as they are.
   QLabel* now = b.Link(u"读电脑时间"_s, [date, edits] {
@@ -68,7 +65,7 @@ void AddBlock(TabBuilder& b, QGridLayout* grid, int row, const QString& kind) {
 }  // namespace
 
 QGroupBox* BuildTimeTab(TabContext&) {
-  TabBuilder b(u"分组框文件时间", u"修改文件时间"_s);
+  TabBuilder b(kTabTimes);
   auto* grid = new QGridLayout(b.box());
   grid->setHorizontalSpacing(6);
   int row = 0;
