@@ -4,6 +4,7 @@
 #include "core/file_operations.h"
 #include "platform/folder_handles.h"
 #include "platform/memory.h"
+#include "tabs/catalogue.h"
 
 namespace velnor {
 
@@ -142,8 +143,8 @@ namespace {
 bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
              const std::vector<RowId>& rows) {
   if (ws.list.RowCount() == 0) return true;
-  if (tab == kTabAppendText && mode == RunMode::Preview) {
-    ws.notices.TrayBalloon("追加文本", "追加文本不允许预览！", BalloonIcon::Information);
+  if (mode == RunMode::Preview && !Tab(tab).noPreview.empty()) {
+    ws.notices.TrayBalloon(Tab(tab).title, Tab(tab).noPreview, BalloonIcon::Information);
     return true;
   }
   std::unique_ptr<RuleSnapshot> snapshot = engine.TakeRuleSnapshot(ws, tab, mode);

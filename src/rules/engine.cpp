@@ -7,6 +7,7 @@
 #include "metavars/meta_variables.h"
 #include "platform/fs.h"
 #include "rules/rule_table.h"
+#include "tabs/catalogue.h"
 
 namespace velnor {
 
@@ -92,8 +93,8 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
 
 std::unique_ptr<TabRule> TakeRuleSnapshot(Workspace& ws, int tab, RunMode mode) {
   if (ws.list.RowCount() == 0) return nullptr;
-  // Numbering is judged by its preview, so the preview column comes into view.
-  if (tab == kTabIncrement && !ws.panel.Flag("文件预览")) ws.panel.Set("文件预览", "真");
+  if (Tab(tab).showsPreviewColumn && !ws.panel.Flag(kColumnMenuItems[0]))
+    ws.panel.Set(kColumnMenuItems[0], "真");
   return RuleFactoryForTab(tab)(ws, mode);
 }
 

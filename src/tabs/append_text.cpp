@@ -6,7 +6,7 @@ namespace velnor {
 TabDescription DescribeAppendTextTab() {
   TabDescription tab{kTabAppendText, "文本", "控制_文本",
                      "在文本文件的特定位置追加新文本",
-                     "分组框追加文本", "追加文本", {}};
+                     "分组框追加文本", "追加文本"};
   TabControls c(tab);
   c.Combo("组合框文本追加位置",
           {"头部", "尾部", "指定行开头", "指定行结尾", "指定位置(字节)", "指定位置(字符)"});
@@ -22,6 +22,7 @@ TabDescription DescribeAppendTextTab() {
   // The number each of the items 2 to 5 of 组合框文本追加位置 carries.
   for (int item = 2; item <= 5; ++item) c.Edit("组合框文本追加位置_项值" + std::to_string(item), "0");
   c.Check("选择框清空内容", "清空内容");
+  tab.noPreview = "追加文本不允许预览！";
   return tab;
 }
 

@@ -6,7 +6,7 @@ namespace velnor {
 TabDescription DescribeConvertTab() {
   TabDescription tab{kTabConvert, "转换", "控制_转换",
                      "转换文件名中的数字、字母、繁简、内码等的",
-                     "分组框转换", "转换", {}};
+                     "分组框转换", "转换"};
   TabControls c(tab);
   c.NameTargets("转换", "单选框转换写扩展名");
   c.Combo("组合框数字到汉字", ConvertItems(ConvertCombo::Digits))

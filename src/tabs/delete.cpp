@@ -6,7 +6,7 @@ namespace velnor {
 TabDescription DescribeDeleteTab() {
   TabDescription tab{kTabDelete, "删除", "控制_删除",
                      "复合型，能根据文件名中某字符串或特定位置删除其两边字符串或将两边字符串调换",
-                     "分组框删除", "删除", {}};
+                     "分组框删除", "删除"};
   TabControls c(tab);
   c.NameTargets("删除");
   c.Radio("删除方式", "单选框删除目标字符串", "字符串", true)

@@ -6,7 +6,7 @@ namespace velnor {
 TabDescription DescribeFilterTab() {
   TabDescription tab{kTabFilter, "过滤", "控制_过滤",
                      "开启强大的过滤系统，对输入过程执行过滤",
-                     "分组框拖放控制", "", {}};
+                     "分组框拖放控制", ""};
   TabControls c(tab);
   c.Check("选择框允许过滤", "在输入文件时应用以下规则过滤文件(否则直接输入全部文件)")
       .Check("选择框按通配", "按通配 >>>")

@@ -6,7 +6,7 @@ namespace velnor {
 TabDescription DescribeIncrementTab() {
   TabDescription tab{kTabIncrement, "递增", "控制_递增",
                      "以递增为主，兼具其他增强功能，修改文件名的前缀和后缀",
-                     "分组框设置递增", "", {}};
+                     "分组框设置递增", ""};
   TabControls c(tab);
   c.Edit("编辑框数字起始值", "1")
       .Edit("编辑框数字间隔值", "1")
@@ -28,6 +28,8 @@ TabDescription DescribeIncrementTab() {
       .Radio("递增扩展名", "单选框后缀统一", "扩展名统一命名：")
       .Radio("递增扩展名", "单选框原后缀递增", "在原扩展名的基础上递增重命名")
       .Radio("递增扩展名", "单选框新后缀递增", "在新扩展名的基础上递增重命名");
+  // Numbering is judged by its preview.
+  tab.showsPreviewColumn = true;
   return tab;
 }
 

@@ -6,7 +6,7 @@ namespace velnor {
 TabDescription DescribeInsertTab() {
   TabDescription tab{kTabInsert, "插入", "控制_插入",
                      "在文件名中的任何位置和任意方向插入任意字符",
-                     "分组框插入", "插入", {}};
+                     "分组框插入", "插入"};
   TabControls c(tab);
   c.NameTargets("插入");
   c.Edit("编辑框插入位置").Edit("编辑框插入字符");

@@ -6,7 +6,7 @@ namespace velnor {
 TabDescription DescribePathTab() {
   TabDescription tab{kTabPath, "路径", "控制_路径",
                      "更改文件的目录路径",
-                     "分组框路径", "变更文件的路径", {}};
+                     "分组框路径", "变更文件的路径"};
   TabControls c(tab);
   // The separator of this platform stands where the template joins folders.
   c.Edit("编辑框目录路径", "[父目录]/[主名]");

@@ -6,7 +6,7 @@ namespace velnor {
 TabDescription DescribePinyinTab() {
   TabDescription tab{kTabPinyin, "拼音", "控制_拼音",
                      "转换文件名中的汉字为拼音并按指定格式输出",
-                     "分组框拼音", "拼音", {}};
+                     "分组框拼音", "拼音"};
   TabControls c(tab);
   c.NameTargets("拼音");
   c.Radio("拼音大小写", "单选框拼音全部大写", "全部大写")

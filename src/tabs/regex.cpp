@@ -6,7 +6,7 @@ namespace velnor {
 TabDescription DescribeRegexTab() {
   TabDescription tab{kTabRegex, "正则", "控制_正则",
                      "应用高级的正则表达式修改文件名",
-                     "分组框正则", "正则表达式", {}};
+                     "分组框正则", "正则表达式"};
   TabControls c(tab);
   c.NameTargets("正则");
   c.Edit("编辑框正则_匹配").Edit("编辑框正则_替换");

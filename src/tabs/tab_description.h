@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velnor {
@@ -45,6 +46,11 @@ struct ControlDef {
 };
 
 struct TabDescription {
+  TabDescription(int index, std::string caption, std::string button, std::string hint,
+                 std::string boxName, std::string title)
+      : index(index), caption(std::move(caption)), button(std::move(button)),
+        hint(std::move(hint)), boxName(std::move(boxName)), title(std::move(title)) {}
+
   int index = 0;
   std::string caption;  // of the tab and its strip button; the tab reads "N." + caption
   std::string button;   // objectName of the strip button
@@ -52,6 +58,10 @@ struct TabDescription {
   std::string boxName;  // objectName of the tab's group box
   std::string title;    // the group box's caption (may be empty)
   std::vector<ControlDef> controls;  // in the order the options store lists them
+  // A tab whose work cannot be previewed: what the user is told instead (empty: it previews).
+  std::string noPreview;
+  // Its rule is judged by its preview: a run brings the preview column into view.
+  bool showsPreviewColumn = false;
 };
 
 // Adds the controls of a tab in order.

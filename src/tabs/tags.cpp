@@ -6,7 +6,7 @@ namespace velnor {
 TabDescription DescribeTagTab() {
   TabDescription tab{kTabTags, "标签", "控制_标签",
                      "MP3的ID3标签，支持四大子功能：读出标签、写入标签、转换标签、复制标签",
-                     "分组框标签", "MP3标签", {}};
+                     "分组框标签", "MP3标签"};
   TabControls c(tab);
   c.Radio("标签操作", "单选框标签读出", "标签读出", true)
       .Radio("标签操作", "单选框标签写入", "标签写入")

@@ -6,7 +6,7 @@ namespace velnor {
 TabDescription DescribeTimeTab() {
   TabDescription tab{kTabTimes, "时间", "控制_时间",
                      "修改文件名的创建时间、访问时间和修改时间",
-                     "分组框文件时间", "修改文件时间", {}};
+                     "分组框文件时间", "修改文件时间"};
   TabControls c(tab);
   for (const char* block : {"创建", "访问", "修改"}) {
     const std::string b(block);
