@@ -151,8 +151,8 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
   if (!snapshot) return false;
   if (mode == RunMode::Preview) ForgetStalePreview(ws, tab);
   snapshot->BeginRows(ws, rows, mode);
-  engine.plan.Reset(mode == RunMode::Preview ? PlanTexts::Hashed : PlanTexts::Kept);
-  engine.plan.reserve(rows.size());
+  RenamePlan plan(mode == RunMode::Preview ? PlanTexts::Hashed : PlanTexts::Kept);
+  plan.reserve(rows.size());
   if (mode == RunMode::Execute) ws.changes.Start(ws.configFolder);
   std::size_t changedBefore = 0;
   // An execute's bar counts a row when it is done: a row whose new name waits for the renames
@@ -160,8 +160,8 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
   const bool renamesFollow = mode == RunMode::Execute;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!ws.task.ContinueRun()) break;
-    if (ws.list.RowOfId(rows[i]) >= 0) engine.ProcessRow(ws, mode, tab, rows[i], *snapshot);
-    ws.task.SetProgress(static_cast<int>(i + 1 - (renamesFollow ? engine.plan.size() : 0)));
+    if (ws.list.RowOfId(rows[i]) >= 0) engine.ProcessRow(ws, mode, tab, rows[i], *snapshot, plan);
+    ws.task.SetProgress(static_cast<int>(i + 1 - (renamesFollow ? plan.size() : 0)));
     if (ws.changes.failed()) break;  // a change that cannot be journalled is not made
     changedBefore = i + 1;
   }
@@ -169,12 +169,11 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
     ws.task.AddFailure(JournalFailureLine(ws.changes.error(), changedBefore));
   ws.changes.Finish();
   if (mode == RunMode::Preview) {
-    MarkConflicts(ws, engine.plan);
+    MarkConflicts(ws, plan);
     return true;
   }
   // After the renames the names the column showed are the rows' own.
   ws.previewTab = -1;
-  RenamePlan& plan = engine.plan;
   std::string journalError;
   std::vector<RenameResult> results =
       RenameRowsInOrder(ws, plan, JournalKind::Run, &journalError);

@@ -26,13 +26,11 @@ class RowEngine {
   virtual std::unique_ptr<RuleSnapshot> TakeRuleSnapshot(Workspace& ws, int tab,
                                                          RunMode mode) = 0;
   // The row with this identity, wherever it stands now: 1 when it was handled (or is gone),
-  // 0 when a file operation failed.
-  virtual int ProcessRow(Workspace& ws, RunMode mode, int tab, RowId row,
-                         RuleSnapshot& snapshot) = 0;
-
-  // The new names the rows asked for. After the last row the run checks them for conflicts
-  // (preview) or applies them in an order that lets chains and swaps through (execute).
-  RenamePlan plan;
+  // 0 when a file operation failed. A new name the row asks for goes into `plan`, the run's:
+  // after the last row the run checks them for conflicts (preview) or applies them in an
+  // order that lets chains and swaps through (execute).
+  virtual int ProcessRow(Workspace& ws, RunMode mode, int tab, RowId row, RuleSnapshot& snapshot,
+                         RenamePlan& plan) = 0;
 };
 
 // The whole run, on the calling thread; the window calls it from a worker. The rows ticked at

@@ -121,7 +121,7 @@ std::unique_ptr<RuleSnapshot> RuleEngine::TakeRuleSnapshot(Workspace& ws, int ta
 }
 
 int RuleEngine::ProcessRow(Workspace& ws, RunMode mode, int tab, RowId row,
-                           RuleSnapshot& snapshot) {
+                           RuleSnapshot& snapshot, RenamePlan& plan) {
   const std::size_t planned = plan.size();
   int result = ProcessRowById(ws, ws.task, mode, tab, row, static_cast<TabRule&>(snapshot), plan,
                               &folders_);

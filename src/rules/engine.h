@@ -36,7 +36,8 @@ void RunInstantPreview(Workspace& ws, int tab);
 class RuleEngine : public RowEngine {
  public:
   std::unique_ptr<RuleSnapshot> TakeRuleSnapshot(Workspace& ws, int tab, RunMode mode) override;
-  int ProcessRow(Workspace& ws, RunMode mode, int tab, RowId row, RuleSnapshot& snapshot) override;
+  int ProcessRow(Workspace& ws, RunMode mode, int tab, RowId row, RuleSnapshot& snapshot,
+                 RenamePlan& plan) override;
 
  private:
   FolderHandles folders_;

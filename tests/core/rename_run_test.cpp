@@ -19,7 +19,7 @@ class FakeEngine : public RowEngine {
     ++snapshots;
     return refuse ? nullptr : std::make_unique<RuleSnapshot>();
   }
-  int ProcessRow(Workspace& ws, RunMode, int, RowId id, RuleSnapshot&) override {
+  int ProcessRow(Workspace& ws, RunMode, int, RowId id, RuleSnapshot&, RenamePlan&) override {
     int row = ws.list.RowOfId(id);
     rows.push_back(row);
     ids.push_back(id);

@@ -262,7 +262,8 @@ class RecordingEngine : public RowEngine {
   std::unique_ptr<RuleSnapshot> TakeRuleSnapshot(Workspace&, int, RunMode) override {
     return std::make_unique<RuleSnapshot>();
   }
-  int ProcessRow(Workspace& ws, RunMode mode, int, RowId row, RuleSnapshot&) override {
+  int ProcessRow(Workspace& ws, RunMode mode, int, RowId row, RuleSnapshot&,
+                 RenamePlan&) override {
     if (mode == RunMode::Execute && renames) ws.record.RecordNameChange(row, "old");
     return 1;
   }
