@@ -27,6 +27,16 @@ std::string BadNameLine(const std::string& oldName, const std::string& newName) 
   return RenameFailureLine(oldName, newName, why);
 }
 
+std::string RenameRowInPlace(Workspace& ws, int row, const std::string& newName) {
+  const FileRow old = ws.list.Row(row);
+  const std::string& oldName = old.cells[kColName];
+  if (newName.empty() || newName == oldName || ws.task.IsBusy(ws.notices)) return {};
+  if (std::string bad = BadNameLine(oldName, newName); !bad.empty()) return bad;
+  std::string why;
+  if (!RenameRowFile(ws, old, newName, &why)) return RenameFailureLine(oldName, newName, why);
+  return {};
+}
+
 RuleOutcome UnreadableFileOutcome(RowContext& row) {
   if (row.mode != RunMode::Execute) return RuleOutcome::NewName({});
   row.counters.AddProcessed();

@@ -11,6 +11,12 @@ namespace velnor {
 // character, a "/", "." or ".."), or empty when it can be one.
 std::string BadNameLine(const std::string& oldName, const std::string& newName);
 
+// A name typed over row `row`'s name in the list: checked as a run's new names are, then the
+// file renamed in place, never replacing one, the row following it. Not journalled, so the last
+// run's undo stays as it was. Nothing happens for an empty or unchanged name or while a task
+// runs (the user is told). Empty, or the line that tells why the rename failed.
+std::string RenameRowInPlace(Workspace& ws, int row, const std::string& newName);
+
 // The outcome of a row whose file a rule that names files after their content could not read:
 // an execute fails the row, a preview shows no name.
 RuleOutcome UnreadableFileOutcome(RowContext& row);

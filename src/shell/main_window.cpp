@@ -358,14 +358,8 @@ void MainWindow::FindNext() {
 }
 
 void MainWindow::RenameInPlace(int row, const QString& name) {
-  const FileRow old = ws_->list.Row(row);
-  const std::string newName = FromQ(name);
-  if (newName.empty() || newName == old.cells[kColName] || ws_->task.IsBusy(*notices_)) return;
-  std::string failure = BadNameLine(old.cells[kColName], newName);
-  std::string why;
-  if (failure.empty() && !RenameRowFile(*ws_, old, newName, &why))
-    failure = RenameFailureLine(old.cells[kColName], newName, why);
-  if (!failure.empty()) notices_->TrayBalloon("更名失败", failure, BalloonIcon::Warning);
+  if (std::string failure = RenameRowInPlace(*ws_, row, FromQ(name)); !failure.empty())
+    notices_->TrayBalloon("更名失败", failure, BalloonIcon::Warning);
 }
 
 void MainWindow::CopyRowInformation(int choice) {
