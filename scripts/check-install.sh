@@ -31,7 +31,7 @@ appstreamcli validate --no-net "$share/metainfo/org.velnor.Velnor.metainfo.xml" 
   fail "metainfo"
 version=$("$root/dest/usr/bin/velnor-cli" --version)
 [[ $version == *"$(sed -n 's/.*kRunningVersion = "\([0-9.]*\)".*/\1/p' \
-  "$(dirname "$0")/../src/core/update_check.h")"* ]] || fail "installed velnor-cli: $version"
+  "$(dirname "$0")/../src/services/update_check.h")"* ]] || fail "installed velnor-cli: $version"
 
 if [[ $deb == --deb ]]; then
   (cd "$root" && cpack --config "$build/CPackConfig.cmake" -B "$root/pkg" >/dev/null) ||

@@ -4,8 +4,8 @@
 #include <tuple>
 
 #include "core/panel_state.h"
-#include "core/update_check.h"
 #include "platform/text.h"
+#include "services/update_check.h"
 #include "tabs/catalogue.h"
 
 namespace velnor {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "core/print_table.h"
+#include "services/print_table.h"
 
 class QComboBox;
 class QLineEdit;

@@ -16,7 +16,7 @@
 #include <functional>
 #include <string>
 
-#include "rules/content_preview.h"
+#include "services/content_preview.h"
 
 class QAudioOutput;
 class QLabel;

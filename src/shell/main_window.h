@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "core/file_operations.h"
-#include "core/settings.h"
 #include "core/workspace.h"
 #include "platform/power.h"
+#include "services/settings.h"
 #include "shell/main_menus.h"
 #include "shell/tabs/tab_builder.h"
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/print_table.h"
+#include "services/print_table.h"
 
 class QPagedPaintDevice;
 class QPrinter;

@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "core/print_settings.h"
-#include "core/print_table.h"
+#include "services/print_settings.h"
+#include "services/print_table.h"
 #include "shell/print_render.h"
 
 class QAbstractButton;

@@ -5,7 +5,7 @@
 
 #include <QObject>
 
-#include "core/update_check.h"
+#include "services/update_check.h"
 
 class QNetworkAccessManager;
 

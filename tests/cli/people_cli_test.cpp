@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tabs/catalogue.h"
 #include "core/panel_state.h"
-#include "core/update_check.h"
 #include "platform/text.h"
+#include "services/update_check.h"
 #include "support/cli_runner.h"
 #include "support/test_support.h"
+#include "tabs/catalogue.h"
 
 namespace velnor {
 namespace {

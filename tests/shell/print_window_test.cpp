@@ -14,11 +14,11 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "core/print_settings.h"
 #include "platform/fs.h"
+#include "services/print_settings.h"
+#include "shell/computed_column_window.h"
 #include "shell/file_list_model.h"
 #include "shell/file_list_view.h"
-#include "shell/computed_column_window.h"
 #include "shell/print_render.h"
 #include "shell/print_settings_window.h"
 #include "shell/qt_text.h"

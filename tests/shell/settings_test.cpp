@@ -12,9 +12,9 @@
 
 #include <thread>
 
-#include "core/settings.h"
 #include "platform/ini.h"
 #include "platform/text.h"
+#include "services/settings.h"
 #include "shell/balloon.h"
 #include "shell/main_window.h"
 #include "shell/qt_text.h"

@@ -1,4 +1,4 @@
-#include "core/print_formula.h"
+#include "services/print_formula.h"
 
 #include <cmath>
 #include <cstdio>

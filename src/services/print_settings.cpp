@@ -1,4 +1,4 @@
-#include "core/print_settings.h"
+#include "services/print_settings.h"
 
 #include <utility>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "core/update_check.h"
+#include "services/update_check.h"
 
 #include <gtest/gtest.h>
 

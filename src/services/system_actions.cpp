@@ -1,4 +1,4 @@
-#include "core/system_actions.h"
+#include "services/system_actions.h"
 
 #include "platform/desktop_menu.h"
 

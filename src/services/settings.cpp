@@ -1,4 +1,4 @@
-#include "core/settings.h"
+#include "services/settings.h"
 
 #include <algorithm>
 

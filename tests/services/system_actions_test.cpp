@@ -1,4 +1,4 @@
-#include "core/system_actions.h"
+#include "services/system_actions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "core/print_table.h"
+#include "services/print_table.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/print_formula.h"
 #include "platform/text.h"
+#include "services/print_formula.h"
 
 namespace velnor {
 namespace {

@@ -1,10 +1,10 @@
 // The print's formulas, number texts, kept settings and the table it lays out.
 #include <gtest/gtest.h>
 
-#include "core/print_formula.h"
-#include "core/print_settings.h"
-#include "core/print_table.h"
 #include "platform/ini.h"
+#include "services/print_formula.h"
+#include "services/print_settings.h"
+#include "services/print_table.h"
 #include "support/test_support.h"
 
 namespace velnor {

@@ -1,4 +1,4 @@
-#include "rules/content_preview.h"
+#include "services/content_preview.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/print_settings.h"
+#include "services/print_settings.h"
 
 namespace velnor {
 

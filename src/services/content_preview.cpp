@@ -1,4 +1,4 @@
-#include "rules/content_preview.h"
+#include "services/content_preview.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,9 +13,9 @@
 #include "rules/content_rule.h"
 #include "rules/file_name.h"
 #include "rules/tag_rule.h"
+#include "tags/id3_read.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2.h"
-#include "tags/id3_read.h"
 
 namespace velnor {
 namespace {
