@@ -167,8 +167,11 @@ void MainWindow::FinishStartup(const QString& commandLinePath) {
 }
 
 MainWindow::~MainWindow() {
+  // A worker may wait for an answer from this thread, which will not ask it now: questions are
+  // answered "cancel" from here on, and those already asked are answered while waiting.
+  notices_->Close();
   ws_->task.RequestStop();
-  runner_->WaitForIdle();
+  while (!runner_->WaitForIdle(10)) QCoreApplication::sendPostedEvents(notices_, QEvent::MetaCall);
   ws_->status.SetListener(nullptr);
   // These follow the workspace, which goes before the window's children do.
   delete contentPreview_;
@@ -501,11 +504,8 @@ void MainWindow::StartFileOperation(FileOperationKind kind) {
   FileOperationDialogs dialogs;
   // The dialogs are the window's: a worker asks for them and waits for the answer.
   dialogs.chooseFolder = [this](const std::string& title, const std::string& start) {
-    QString chosen;
-    QMetaObject::invokeMethod(this, [&] {
-      chosen = QFileDialog::getExistingDirectory(this, ToQ(title), ToQ(start));
-    }, Qt::BlockingQueuedConnection);
-    return FromQ(chosen);
+    return FromQ(notices_->AskOnWindow<QString>(
+        [&] { return QFileDialog::getExistingDirectory(this, ToQ(title), ToQ(start)); }, {}));
   };
   // The list keeps still while its files are worked on.
   view_->setEnabled(false);

@@ -115,10 +115,9 @@ MessageAnswer WindowNotices::ShowMessageBox(const std::string& text, MessageStyl
       default: return MessageAnswer::Ok;
     }
   };
+  if (closing()) return MessageAnswer::Cancel;
   if (OnWindowThread(this)) return ask();
-  MessageAnswer answer = MessageAnswer::Cancel;
-  QMetaObject::invokeMethod(this, [&] { answer = ask(); }, Qt::BlockingQueuedConnection);
-  return answer;
+  return AskOnWindow<MessageAnswer>(ask, MessageAnswer::Cancel);
 }
 
 }  // namespace velnor

@@ -39,11 +39,26 @@ class WindowNotices : public QObject, public Notices {
   // called on the window thread, as the dialog would be.
   std::function<MessageAnswer(const std::string& title, const std::string& text)> answerQuestions;
 
+  // The window is closing: from now on every question is answered "cancel" at once, also one
+  // a worker asked already and still waits for. Runs a blocking call to the window thread
+  // asked for: `call` gives its result when the window is not closing.
+  void Close() { closing_ = true; }
+  bool closing() const { return closing_; }
+  template <class Result>
+  Result AskOnWindow(std::function<Result()> call, Result whenClosing) {
+    if (closing_) return whenClosing;
+    Result result = whenClosing;
+    QMetaObject::invokeMethod(
+        this, [&] { if (!closing_) result = call(); }, Qt::BlockingQueuedConnection);
+    return result;
+  }
+
  private:
   QPointer<QWidget> window_;
   Balloon* balloon_;
   TipsPopup* popup_ = nullptr;
   QPointer<QSystemTrayIcon> tray_;
+  std::atomic<bool> closing_{false};
 };
 
 }  // namespace velnor

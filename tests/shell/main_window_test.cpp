@@ -9,8 +9,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QToolBar>
 
+#include <atomic>
 #include <functional>
 
 #include "platform/fs.h"
@@ -75,6 +77,22 @@ TEST_F(MainWindowTest, PanelButtonsOpenAndCloseTheirTabAndMoveTheList) {
   remove->click();
   EXPECT_FALSE(panel->isVisible());
   EXPECT_EQ(List()->y(), closedTop);
+}
+
+// Closing the window while a worker waits for an answer from it: the question is answered
+// "cancel" and the window goes, instead of both waiting for each other.
+TEST_F(MainWindowTest, ClosingWhileAWorkerWaitsForAnAnswerDoesNotHang) {
+  std::atomic<int> answer{-1};
+  std::atomic<bool> asking{false};
+  window->runner().Start([&, ws = &window->workspace()] {
+    asking = true;
+    answer = static_cast<int>(ws->notices.ShowMessageBox("继续吗？", {}, "问题"));
+  });
+  // The question is on its way to the window thread, which does not take it before closing.
+  while (!asking) QThread::msleep(1);
+  QThread::msleep(20);
+  window.reset();
+  EXPECT_EQ(answer, static_cast<int>(MessageAnswer::Cancel));
 }
 
 TEST_F(MainWindowTest, SplitterMovesTheList) {

@@ -70,7 +70,7 @@ class WindowFixture : public ::testing::Test {
     QApplication::processEvents();
   }
   void TearDown() override {
-    window->runner().WaitForIdle();
+    if (window) window->runner().WaitForIdle();
     window.reset();
   }
 
