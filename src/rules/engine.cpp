@@ -125,16 +125,22 @@ void RunInstantPreview(Workspace& ws, int tab) {
   ws.Finished(FinishedTask::InstantPreview);
 }
 
-std::unique_ptr<RuleSnapshot> RuleEngine::TakeRuleSnapshot(Workspace& ws, int tab,
-                                                           RunMode mode) {
+std::unique_ptr<TabRule> RuleEngine::MakeRule(Workspace& ws, int tab, RunMode mode) {
   return velnor::TakeRuleSnapshot(ws, tab, mode);
+}
+
+std::unique_ptr<RuleSnapshot> RuleEngine::TakeRuleSnapshot(Workspace& ws, int tab, RunMode mode) {
+  std::unique_ptr<TabRule> rule = MakeRule(ws, tab, mode);
+  rule_ = rule.get();
+  return rule;
 }
 
 int RuleEngine::ProcessRow(Workspace& ws, RunMode mode, int tab, RowId row,
                            RuleSnapshot& snapshot, RenamePlan& plan) {
+  // The run hands back what this engine handed out.
+  if (rule_ == nullptr || static_cast<RuleSnapshot*>(rule_) != &snapshot) return 0;
   const std::size_t planned = plan.size();
-  int result = ProcessRowById(ws, ws.task, mode, tab, row, static_cast<TabRule&>(snapshot), plan,
-                              &folders_);
+  int result = ProcessRowById(ws, ws.task, mode, tab, row, *rule_, plan, &folders_);
   // A preview of many rows ends with the conflict check, whose listing of the folder can be
   // read meanwhile on the other core.
   constexpr std::size_t kListAheadAt = 64;

@@ -41,12 +41,18 @@ void RunInstantPreview(Workspace& ws, int tab);
 // The engine a RenameRun drives.
 class RuleEngine : public RowEngine {
  public:
-  std::unique_ptr<RuleSnapshot> TakeRuleSnapshot(Workspace& ws, int tab, RunMode mode) override;
+  // Hands out the rule MakeRule makes and keeps it: the rows are processed by that rule.
+  std::unique_ptr<RuleSnapshot> TakeRuleSnapshot(Workspace& ws, int tab, RunMode mode) final;
   int ProcessRow(Workspace& ws, RunMode mode, int tab, RowId row, RuleSnapshot& snapshot,
-                 RenamePlan& plan) override;
+                 RenamePlan& plan) final;
+
+ protected:
+  // The rule of a tab for one run; the tab's own unless a test brings one.
+  virtual std::unique_ptr<TabRule> MakeRule(Workspace& ws, int tab, RunMode mode);
 
  private:
   FolderHandles folders_;
+  TabRule* rule_ = nullptr;  // the one handed out last, owned by the run
 };
 
 // StartRun's body: a run of the active tab with the rule engine.

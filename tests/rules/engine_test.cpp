@@ -75,7 +75,7 @@ class BorrowedRule : public TabRule {
 class BorrowingEngine : public RuleEngine {
  public:
   explicit BorrowingEngine(TabRule& rule) : rule_(rule) {}
-  std::unique_ptr<RuleSnapshot> TakeRuleSnapshot(Workspace&, int, RunMode) override {
+  std::unique_ptr<TabRule> MakeRule(Workspace&, int, RunMode) override {
     return std::make_unique<BorrowedRule>(rule_);
   }
 
