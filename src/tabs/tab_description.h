@@ -89,6 +89,9 @@ class TabControls {
   TabDescription& tab_;
 };
 
+// The thirteen MP3 tag fields in their order (field N is "#N" in a read expression).
+const std::vector<std::string>& TagFieldNames();
+
 // The items of the four conversion combo boxes, shared by the convert tab and the tag tab's
 // convert page (the rules read both by the same indexes).
 enum class ConvertCombo { Digits, Letters, Chinese, Encoding };

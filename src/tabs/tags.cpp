@@ -3,6 +3,13 @@
 
 namespace velnor {
 
+const std::vector<std::string>& TagFieldNames() {
+  static const std::vector<std::string> names = {"歌名", "演唱", "原创", "作曲", "专辑",
+                                                 "年代", "注释", "歌词", "音轨", "流派",
+                                                 "链接", "版权", "编码"};
+  return names;
+}
+
 TabDescription DescribeTagTab() {
   TabDescription tab{kTabTags, "标签", "控制_标签",
                      "MP3的ID3标签，支持四大子功能：读出标签、写入标签、转换标签、复制标签",
@@ -23,10 +30,8 @@ TabDescription DescribeTagTab() {
       .Combo("组合框字母大小写1", ConvertItems(ConvertCombo::Letters))
       .Combo("组合框汉字大小写1", ConvertItems(ConvertCombo::Chinese))
       .Combo("组合框内码转换1", ConvertItems(ConvertCombo::Encoding));
-  const char* const fields[] = {"歌名", "演唱", "原创", "作曲", "专辑", "年代", "注释",
-                                "歌词", "音轨", "流派", "链接", "版权", "编码"};
   for (int n = 1; n <= 13; ++n) {
-    c.Check("选择框标签" + std::to_string(n), std::string(fields[n - 1]) + "：");
+    c.Check("选择框标签" + std::to_string(n), TagFieldNames()[n - 1] + "：");
     c.Edit("编辑框标签" + std::to_string(n));
   }
   return tab;

@@ -24,19 +24,10 @@ namespace {
 
 constexpr int kFields = 13;
 
-// Field N (1 to 13): its caption and its token in the read expression. Fields 10 to 13 have
-// two-digit tokens, so no token begins another.
-struct TagField {
-  const char16_t* caption;
-  const char16_t* token;
-};
-// clang-format off
-constexpr std::array<TagField, kFields> kTagFields = {{
-    {u"歌名", u"#1"},  {u"演唱", u"#2"},  {u"原创", u"#3"},  {u"作曲", u"#4"},  {u"专辑", u"#5"},
-    {u"年代", u"#6"},  {u"注释", u"#7"},  {u"歌词", u"#8"},  {u"音轨", u"#9"},  {u"流派", u"#00"},
-    {u"链接", u"#01"}, {u"版权", u"#02"}, {u"编码", u"#03"},
-}};
-// clang-format on
+// Field N's token in the read expression. Fields 10 to 13 have two-digit tokens, so no token
+// begins another.
+constexpr std::array<const char16_t*, kFields> kTagTokens = {
+    u"#1", u"#2", u"#3", u"#4", u"#5", u"#6", u"#7", u"#8", u"#9", u"#00", u"#01", u"#02", u"#03"};
 
 QString Numbered(const char16_t* stem, int n) {
   return QString::fromUtf16(stem) + QString::number(n);
@@ -62,12 +53,12 @@ QWidget* BuildReadPage(TabBuilder& b, TabContext& ctx, FieldControls& fields) {
   auto* grid = new QGridLayout(page);
   QLineEdit* expression = b.Edit(u"编辑框标签读出表达式");
   for (int n = 1; n <= kFields; ++n) {
-    const TagField& f = kTagFields[n - 1];
+    const char16_t* tokenText = kTagTokens[n - 1];
     auto* token = new QPushButton(
-        QString::fromUtf16(f.caption) + u" = "_s + QString::fromUtf16(f.token), page);
+        ToQ(TagFieldNames()[n - 1]) + u" = "_s + QString::fromUtf16(tokenText), page);
     Name(token, Numbered(u"超级按钮标签", n));
     token->setToolTip(u"单击按钮则指定本标签读出并参与MP3文件的更名"_s);
-    QObject::connect(token, &QPushButton::clicked, expression, [expression, t = f.token] {
+    QObject::connect(token, &QPushButton::clicked, expression, [expression, t = tokenText] {
       expression->setText(expression->text() + QString::fromUtf16(t));
     });
     grid->addWidget(token, (n - 1) / 7, (n - 1) % 7);
