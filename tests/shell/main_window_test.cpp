@@ -254,6 +254,9 @@ TEST_F(MainWindowTest, Screenshot) {
   }
   if (tab >= 0 && tab != 2) {
     window->findChild<ControlStrip*>()->button(tab)->click();
+    // The tab's instant preview is in the picture, also on a busy machine.
+    QTest::qWait(300);
+    window->runner().WaitForIdle();
     QTest::qWait(300);
     window->grab().save(file);
     return;
