@@ -22,7 +22,6 @@
 #include "platform/file_descriptor.h"
 #include "platform/fs.h"
 #include "platform/text.h"
-#include "platform/word_hash.h"
 
 namespace velnor {
 
@@ -197,24 +196,18 @@ class FolderNames {
   std::shared_ptr<const NameHashes> names_;
 };
 
-// The names of a plan's entries as the check reads them: the hashes of all, the texts only where
-// two hashes meet or a message names them. A plan of hashes has its texts in the rows.
+// The names of a plan of hashes as the check reads them: the hashes of all, the texts (from the
+// rows) only where two hashes meet or a message names them.
 class PlanNames {
  public:
   enum Key : unsigned char { kOld, kNew };
-  PlanNames(const RenamePlan& plan, const RowNames& rowNames)
-      : plan_(plan), rowNames_(rowNames), kept_(plan.texts() == PlanTexts::Kept) {}
-
-  // Hashes of a plan that keeps its texts, made by the check's first pass.
-  std::vector<std::uint64_t>& KeptHashes(Key key) { return key == kOld ? oldHash_ : newHash_; }
+  PlanNames(const RenamePlan& plan, const RowNames& rowNames) : plan_(plan), rowNames_(rowNames) {}
 
   std::uint64_t Hash(std::size_t i, Key key) const {
-    if (kept_) return key == kOld ? oldHash_[i] : newHash_[i];
     return key == kOld ? plan_.OldHashOf(i) : plan_.NewHashOf(i);
   }
   // The text lasts until the next call for another entry in the same `slot` (0 or 1).
   std::string_view Text(std::size_t i, Key key, int slot = 0) const {
-    if (kept_) return key == kOld ? plan_[i].oldName : plan_[i].newName;
     Fetched& f = fetched_[slot];
     if (!f.valid || f.entry != i) {
       f.valid = rowNames_ && rowNames_(plan_.IdOf(i), f.oldName, f.newName);
@@ -235,13 +228,8 @@ class PlanNames {
   };
   const RenamePlan& plan_;
   const RowNames& rowNames_;
-  const bool kept_;
-  // Storage kept from check to check: a preview is run again and again.
-  static thread_local std::vector<std::uint64_t> oldHash_, newHash_;
   mutable Fetched fetched_[2];
 };
-
-thread_local std::vector<std::uint64_t> PlanNames::oldHash_, PlanNames::newHash_;
 
 // Entries of the plan keyed by one of their names (old or new), in a flat table of 8-byte slots:
 // the upper half holds 32 bits of the name's hash, the lower half the entry + 1. Small slots
@@ -304,8 +292,25 @@ void ListFolderAhead(const std::string& folder, std::size_t expected) {
 }
 
 std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan, const RowNames& rowNames) {
+  if (plan.texts() == PlanTexts::Kept) {
+    // Checked as a preview's plan is, its own texts standing for the rows'.
+    RenamePlan hashed(PlanTexts::Hashed);
+    hashed.reserve(plan.size());
+    std::unordered_map<RowId, std::size_t> entryOf;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+      hashed.push_back(plan[i]);
+      entryOf.emplace(plan[i].id, i);
+    }
+    RowNames own = [&](RowId id, std::string& oldName, std::string& newName) {
+      auto it = entryOf.find(id);
+      if (it == entryOf.end()) return false;
+      oldName = plan[it->second].oldName;
+      newName = plan[it->second].newName;
+      return true;
+    };
+    return FindNameConflicts(hashed, own);
+  }
   PlanNames names(plan, rowNames);
-  const bool kept = plan.texts() == PlanTexts::Kept;
   std::vector<Problem> problem(plan.size(), kNone);
   std::vector<NameConflict> invalid;
   // Renames never leave their folder, so each folder is checked on its own, by names. Rows of
@@ -315,27 +320,10 @@ std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan, const RowNam
   std::string_view lastFolder;
   bool anyFolder = false;
   std::size_t lastGroup = 0;
-  if (kept) {
-    names.KeptHashes(PlanNames::kOld).resize(plan.size());
-    names.KeptHashes(PlanNames::kNew).resize(plan.size());
-  }
-  // A plan keeping its texts has them one after the other, so this pass reads them in order.
   for (std::size_t i = 0; i < plan.size(); ++i) {
-    std::string why;
-    if (kept) {
-      const PlannedRename p = plan[i];
-      if (p.newName == p.oldName) continue;
-      why = InvalidNameReason(p.folder, p.newName);
-      // Hashed while the names are at hand.
-      names.KeptHashes(PlanNames::kOld)[i] = NameHash(p.oldName);
-      names.KeptHashes(PlanNames::kNew)[i] = NameHash(p.newName);
-    } else {
-      why = plan.InvalidReasonOf(i);
-    }
-    if (!why.empty()) {
+    if (const std::string& why = plan.InvalidReasonOf(i); !why.empty()) {
       problem[i] = kInvalid;
-      invalid.push_back({plan.IdOf(i), std::string(names.Text(i, PlanNames::kOld)),
-                         std::move(why)});
+      invalid.push_back({plan.IdOf(i), std::string(names.Text(i, PlanNames::kOld)), why});
       continue;
     }
     const std::string_view folder = plan.FolderOf(i);

@@ -32,7 +32,7 @@ using RowNames = std::function<bool(RowId id, std::string& oldName, std::string&
 // Every entry that asks for the same path as an entry before it, for a path another file or
 // folder holds (unless that one is renamed away by the same plan), or for an invalid name.
 // Entries keeping their name are never in conflict. A plan of hashes reads the texts it must
-// compare or report through `rowNames`.
+// compare or report through `rowNames`; a plan that keeps its texts is checked the same way.
 std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan,
                                             const RowNames& rowNames = {});
 
