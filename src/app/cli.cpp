@@ -335,7 +335,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     progress.End();
   }
   // After the other notices: one line per row whose new name the preview found in conflict.
-  for (const NameConflict& c : ws.record.Conflicts()) notices.Print("conflict", c.name, c.reason);
+  for (const NameConflict& c : ws.conflicts.Conflicts()) notices.Print("conflict", c.name, c.reason);
   if (json) {
     PrintJsonRows(ws, failures, *json);
     json->FlushNotices();

@@ -59,9 +59,10 @@ std::vector<RenameResult> RenameRowsInOrder(Workspace& ws, const RenamePlan& pla
   };
   target.keepGoing = [&] { return ws.task.ContinueRun(); };
   RunJournal journal;
-  bool journalled = journal.Begin(ws.configFolder, kind, renames);
-  // With a settings folder nothing changes before the plan is on disk there.
-  if (!journalled && !ws.configFolder.empty()) {
+  const std::string journalFolder = ws.JournalFolder();
+  bool journalled = journal.Begin(journalFolder, kind, renames);
+  // Nothing changes before the plan is on disk in the journal.
+  if (!journalled && !journalFolder.empty()) {
     if (journalError) *journalError = journal.error();
     return std::vector<RenameResult>(plan.size(), RenameResult::NotTried);
   }
@@ -99,7 +100,7 @@ std::size_t MarkConflicts(Workspace& ws, const RenamePlan& plan) {
   std::vector<RowId> rows;
   rows.reserve(count);
   for (const NameConflict& c : conflicts) rows.push_back(c.id);
-  ws.record.SetConflicts(std::move(conflicts));
+  ws.conflicts.SetConflicts(std::move(conflicts));
   // The preview cells were written before the check; writing them again repaints the rows.
   FileRow row;
   int index;
@@ -109,15 +110,16 @@ std::size_t MarkConflicts(Workspace& ws, const RenamePlan& plan) {
 }
 
 bool RecoverUnfinishedRun(Workspace& ws, bool ended) {
-  if (!ended && !JournalUnfinished(ws.configFolder)) return false;
+  const std::string journalFolder = ws.JournalFolder();
+  if (!ended && !JournalUnfinished(journalFolder)) return false;
   // A journal another instance is writing is that instance's run in progress, not a cut one.
   JournalLock lock;
-  if (!lock.Acquire(ws.configFolder)) {
+  if (!lock.Acquire(journalFolder)) {
     ws.notices.TrayBalloon("当前有任务", kJournalBusyText, BalloonIcon::Warning);
     return false;
   }
   std::string report, title;
-  int recovered = RecoverJournal(ws.configFolder, &report, &title);
+  int recovered = RecoverJournal(journalFolder, &report, &title);
   if (recovered == -1) return false;
   ws.notices.TrayBalloon(title, report, recovered < 0 ? BalloonIcon::Error : BalloonIcon::Warning);
   return recovered >= 0;
@@ -153,7 +155,7 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
   snapshot->BeginRows(ws, rows, mode);
   RenamePlan plan(mode == RunMode::Preview ? PlanTexts::Hashed : PlanTexts::Kept);
   plan.reserve(rows.size());
-  if (mode == RunMode::Execute) ws.changes.Start(ws.configFolder);
+  if (mode == RunMode::Execute) ws.changes.Start(ws.JournalFolder());
   std::size_t changedBefore = 0;
   // An execute's bar counts a row when it is done: a row whose new name waits for the renames
   // counts when it is renamed.
@@ -177,15 +179,13 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
   std::string journalError;
   std::vector<RenameResult> results =
       RenameRowsInOrder(ws, plan, JournalKind::Run, &journalError);
-  // Each row keeps its own outcome and failure line, in the order of the rows; the plan is done
-  // with, so its old names move into the record.
-  std::vector<NameChange> changes;
-  changes.reserve(plan.size());
-  PrepareLargeBuffer(changes.data(), plan.size() * sizeof(NameChange));
+  // Each row keeps its own outcome and failure line, in the order of the rows; what was done
+  // stands in the journal, which undo reads.
+  std::size_t done = 0;
   int untried = 0;
   for (std::size_t i = 0; i < plan.size(); ++i) {
     if (results[i] == RenameResult::Done) {
-      changes.push_back({plan[i].id, std::string(plan[i].oldName)});
+      ++done;
     } else if (results[i] == RenameResult::Failed) {
       const PlannedRename p = plan[i];
       ws.task.AddFailure(RenameFailureLine(p.oldName, p.newName));
@@ -195,8 +195,7 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
   }
   // A stopped run reports the rows it handled, not those it found names for.
   ws.task.TakeBackProcessed(untried);
-  if (!journalError.empty()) ws.task.AddFailure(JournalFailureLine(journalError, changes.size()));
-  ws.record.RecordNameChanges(std::move(changes));
+  if (!journalError.empty()) ws.task.AddFailure(JournalFailureLine(journalError, done));
   return true;
 }
 
@@ -233,7 +232,8 @@ void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode) {
   // One run at a time per settings folder. A preview changes no file and may go on without it,
   // leaving the journal to the instance that holds it.
   JournalLock lock;
-  const bool locked = lock.Acquire(ws.configFolder);
+  const std::string journalFolder = ws.JournalFolder();
+  const bool locked = lock.Acquire(journalFolder);
   if (!locked && mode == RunMode::Execute) {
     ws.task.End();
     ws.task.ResetCounters();
@@ -245,15 +245,12 @@ void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode) {
   ws.task.SetProgress(0);
   std::int64_t start = TaskState::NowMs();
   ws.task.ResetCounters();
-  ws.record.SetConflicts({});
+  ws.conflicts.SetConflicts({});
   // A run the last session left cut off is finished before anything else changes a file.
-  if (locked && JournalUnfinished(ws.configFolder)) RecoverUnfinishedRun(ws);
-  // An execute run takes the place of the last one's undo, the kept one too; a preview changes
-  // no file and leaves it.
-  if (mode == RunMode::Execute) {
-    ws.record.ClearRenameRecord();
-    if (locked) DiscardJournal(ws.configFolder);
-  }
+  if (locked && JournalUnfinished(journalFolder)) RecoverUnfinishedRun(ws);
+  // An execute run takes the place of the last one's undo; a preview changes no file and
+  // leaves it.
+  if (mode == RunMode::Execute && locked) DiscardJournal(journalFolder);
 
   bool ran = RowLoop(ws, engine, ws.activeTab.load(), mode, rows);
   const bool stopped = ws.task.control() == TaskControl::Stopped;
@@ -265,7 +262,7 @@ void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode) {
   std::string failureText = ws.task.failureText();
 
   std::string statistics = RunStatisticsText(mode, processed, elapsed, stopped);
-  if (std::size_t conflicts = ws.record.ConflictCount(); conflicts > 0)
+  if (std::size_t conflicts = ws.conflicts.ConflictCount(); conflicts > 0)
     statistics += "\r\n" + std::to_string(conflicts) + " 个新名称有冲突（预览列中标红）";
   ws.status.Set(statistics);
   // A refused rule has shown why; the statistics balloon would replace that notice.

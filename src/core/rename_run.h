@@ -38,10 +38,10 @@ class RowEngine {
 // repeat one; a row removed before its turn is passed over. Progress counts them 1..N.
 void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode);
 
-// Renames rows as planned, in the order of ApplyOrderedRenames, journalled in the settings
-// folder when there is one; the rows follow their files. Returns what became of each entry.
-// With a settings folder nothing is renamed unless the journal takes the plan; a journal that
-// fails on the way stops the renames at its last step. `journalError` then says why.
+// Renames rows as planned, in the order of ApplyOrderedRenames, journalled in the workspace's
+// journal folder; the rows follow their files. Returns what became of each entry. Nothing is
+// renamed unless the journal takes the plan; a journal that fails on the way stops the renames
+// at its last step. `journalError` then says why.
 std::vector<RenameResult> RenameRowsInOrder(Workspace& ws, const RenamePlan& plan,
                                             JournalKind kind, std::string* journalError = nullptr);
 

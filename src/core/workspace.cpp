@@ -1,6 +1,19 @@
 #include "core/workspace.h"
 
+#include "platform/fs.h"
+
 namespace velnor {
+
+Workspace::~Workspace() {
+  if (!temporaryJournal_.empty()) RemoveFolderTree(temporaryJournal_);
+}
+
+std::string Workspace::JournalFolder() const {
+  if (!configFolder.empty()) return configFolder;
+  std::lock_guard lock(journalMutex_);
+  if (temporaryJournal_.empty()) temporaryJournal_ = MakePrivateTemporaryFolder("velnor-journal-");
+  return temporaryJournal_;
+}
 
 void StatusText::Set(std::string text) {
   std::function<void(const std::string&)> listener;

@@ -1,5 +1,5 @@
-// The program-wide objects every task works on: the rows, the undo record, the task state, the
-// option values, the user notices and the status text.
+// The program-wide objects every task works on: the rows, the preview's conflicts, the task state,
+// the option values, the user notices and the status text.
 #pragma once
 
 #include <atomic>
@@ -11,7 +11,7 @@
 #include "core/file_list.h"
 #include "core/notices.h"
 #include "core/panel_state.h"
-#include "core/rename_record.h"
+#include "core/preview_conflicts.h"
 #include "core/task_state.h"
 #include "tabs/tab_description.h"
 
@@ -36,9 +36,12 @@ class StatusText {
 
 struct Workspace {
   explicit Workspace(Notices& n) : notices(n) {}
+  ~Workspace();
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
 
   FileList list;
-  RenameRecord record;
+  PreviewConflicts conflicts;
   // The changes the running execute run makes to files other than renames, for undo.
   ChangeJournal changes;
   TaskState task;
@@ -51,6 +54,10 @@ struct Workspace {
   std::atomic<int> previewTab{-1};
   // Settings folder (the SettingsFile and other kept files live here).
   std::string configFolder;
+  // Where the run journal, which is the undo record, lives: the settings folder, or without one
+  // a private temporary folder kept while the workspace lives, so undo reads the same records
+  // either way. Empty only when no such folder could be made.
+  std::string JournalFolder() const;
   // Reads the directory tree's current folder into the list; the window sets it.
   std::function<void()> readTreeFolder;
   // Called once at the end of a list filling, a run, an instant preview and an undo, after
@@ -61,6 +68,10 @@ struct Workspace {
   void Finished(FinishedTask task) const {
     if (taskFinished) taskFinished(task);
   }
+
+ private:
+  mutable std::mutex journalMutex_;
+  mutable std::string temporaryJournal_;
 };
 
 }  // namespace velnor

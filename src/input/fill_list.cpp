@@ -174,7 +174,6 @@ void FillList(Workspace& ws, std::vector<std::string> paths, FillSource source,
     ws.task.set_control(TaskControl::Idle);
     return;
   }
-  ws.record.ClearRenameRecord();
   ws.task.SetProgressMaximum(static_cast<int>(paths.size()));
   ws.task.SetProgress(0);
 
@@ -238,18 +237,18 @@ void FillList(Workspace& ws, std::vector<std::string> paths, FillSource source,
 void ReadTreeFolder(Workspace& ws, const std::string& folder) {
   if (ws.task.IsBusy(ws.notices)) return;
   if (folder.find("::{") != std::string::npos) return;
-  // What the question says is what happens: reading on ends the last run's undo, in memory and
-  // in the journal alike (a list cleared or filled otherwise keeps it).
-  if (!ws.record.IsRenameRecordEmpty() || JournalUndoable(ws.configFolder)) {
+  // What the question says is what happens: reading on ends the last run's undo (a list cleared
+  // or filled otherwise keeps it).
+  const std::string journalFolder = ws.JournalFolder();
+  if (JournalUndoable(journalFolder)) {
     MessageAnswer answer = ws.notices.ShowMessageBox(
         "您之前已经执行过一次更名操作，撤销记录已存在。\r\n您若现在读入文件列表的话，就会删除撤销记录，"
         "这将导致无法撤销上次更名操作！确定要读入吗？",
         {MessageButtons::OkCancel, MessageIcon::Question}, "更名记录已存在！");
     if (answer != MessageAnswer::Ok) return;
-    ws.record.ClearRenameRecord();
     // A journal another instance is writing is its own.
     JournalLock lock;
-    if (lock.Acquire(ws.configFolder)) DiscardJournal(ws.configFolder);
+    if (lock.Acquire(journalFolder)) DiscardJournal(journalFolder);
   }
   // The busy test above only tells the user; the claim is what keeps two tasks apart.
   if (!ws.task.TryBegin(TaskKind::Filling)) {

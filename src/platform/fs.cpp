@@ -764,6 +764,16 @@ std::string HomeFolder() {
   return FromDiskPath(home && *home ? home : "/");
 }
 
+std::string MakePrivateTemporaryFolder(std::string_view prefix) {
+  const char* base = std::getenv("TMPDIR");
+  std::string tmpl = std::string(base && *base == '/' ? base : "/tmp") + "/" + std::string(prefix) + "XXXXXX";
+  // mkdtemp makes it with mode 0700.
+  if (!mkdtemp(tmpl.data())) return {};
+  return FromDiskPath(tmpl);
+}
+
+bool RemoveFolderTree(std::string_view path) { return RemoveTree(ToDiskPath(path)); }
+
 std::string ConfigFolder() {
   if (const char* dir = std::getenv("VELNOR_CONFIG_DIR"); dir && *dir) return FromDiskPath(dir);
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)

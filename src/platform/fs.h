@@ -163,6 +163,12 @@ inline constexpr std::string_view kCopyPrefix = ".velnor-copy-";
 // copied folder with all below it); returns how many entries went.
 int RemoveLeftTemporaries(std::string_view folder, std::string_view prefix, long pid);
 
+// A new folder only this user may enter, under $TMPDIR or /tmp, named `prefix` and six random
+// characters; empty when none could be made.
+std::string MakePrivateTemporaryFolder(std::string_view prefix);
+// Removes a folder with all below it (links are removed, never followed).
+bool RemoveFolderTree(std::string_view path);
+
 std::string HomeFolder();
 // Settings folder: $VELNOR_CONFIG_DIR, else $XDG_CONFIG_HOME/velnor, else ~/.config/velnor.
 std::string ConfigFolder();

@@ -46,12 +46,10 @@ int AttributeOperation(RowContext& row, int bits) {
     // what undo needs to put them back.
     bool changedInPart = old >= 0 && GetAttributes(row.path) != old;
     if (old >= 0) row.ws.changes.After(changedInPart);
-    if (changedInPart) row.ws.record.RecordAttributeChange(row.id, old);
     row.counters.AddFailure(why.empty() ? row.name : row.name + "（" + why + "）");
     return 0;
   }
   row.ws.changes.After(true);
-  row.ws.record.RecordAttributeChange(row.id, old);
   return 1;
 }
 

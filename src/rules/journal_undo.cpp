@@ -16,6 +16,7 @@ using Fields = std::vector<std::string>;
 
 struct UndoContext {
   Workspace& ws;
+  std::string journalFolder;
   std::unordered_map<std::string, RowId> rowAt;  // rows by full path
   // What this undo left of a file it put back: an earlier change of the same file was made to
   // the file as it was then, which is the one this undo left.
@@ -58,7 +59,7 @@ bool UndoId3v1(UndoContext&, const Fields& f) {
 
 bool UndoId3v2(UndoContext& c, const Fields& f) {
   std::string bytes;
-  if (f[1] != "-" && !ReadKeptBytes(c.ws.configFolder, f[1], bytes)) return false;
+  if (f[1] != "-" && !ReadKeptBytes(c.journalFolder, f[1], bytes)) return false;
   return RestoreId3v2Bytes(f[0], bytes);
 }
 
@@ -77,7 +78,7 @@ bool UndoInsert(UndoContext&, const Fields& f) {
 
 bool UndoClear(UndoContext& c, const Fields& f) {
   std::string old, content;
-  if (!ReadKeptBytes(c.ws.configFolder, f[1], old) || !ReadWholeFile(f[0], content)) return false;
+  if (!ReadKeptBytes(c.journalFolder, f[1], old) || !ReadWholeFile(f[0], content)) return false;
   if (content == old) return true;
   // A file written since it was cleared is not overwritten.
   return content.empty() && WriteFileReplacing(f[0], old);
@@ -142,7 +143,7 @@ bool PutBackTimes(Workspace& ws, RowId row, const std::string& path, const FileT
 }
 
 void UndoJournalChanges(Workspace& ws, const std::vector<JournalChange>& changes) {
-  UndoContext c{ws, {}};
+  UndoContext c{ws, ws.JournalFolder(), {}};
   for (int i = 0, n = ws.list.RowCount(); i < n; ++i)
     c.rowAt.emplace(ws.list.FullPath(i), ws.list.IdOfRow(i));
   for (const JournalChange& change : changes) {

@@ -97,16 +97,13 @@ class TagRule : public TabRule {
     const Live& live = live_.Get(row.ws.panel, &ReadLive);
     const int operation = live.operation;
     const bool useId3v1 = live.useId3v1;
-    TagsAsRead asRead;
     // The panel may have turned a run that reads into one that writes meanwhile.
     const bool readAhead = ahead_ && (row.mode == RunMode::Preview || operation == kTagRead);
     TagRuleResult r =
         ApplyTagRule(readAhead ? ahead_->Take(row.id, row.folder, row.name, folders_)
                                : ReadTagsOf(row.path, &folders_),
                      operation, useId3v1, pairs_, live.expression, live.swapVersions, convert_,
-                     copyKind_,
-                     // The tags as read are kept for undo: only a write needs them.
-                     row.mode != RunMode::Preview ? &asRead : nullptr);
+                     copyKind_);
     if (live.expand) {
       if (operation == kTagRead) ExpandTagFields(0, r, row.path);
       if (operation == kTagWrite) ExpandWrittenFields(useId3v1, r, row.path);
@@ -121,7 +118,7 @@ class TagRule : public TabRule {
       return RuleOutcome::NewName(useId3v1 ? TagSummaryText(&r.id3v1, nullptr, ",")
                                            : TagSummaryText(nullptr, &r.id3v2, ","));
     }
-    return RuleOutcome::Handled(Write(row, operation, useId3v1, r, asRead));
+    return RuleOutcome::Handled(Write(row, operation, useId3v1, r));
   }
 
  private:
@@ -152,8 +149,7 @@ class TagRule : public TabRule {
     }
   }
 
-  int Write(RowContext& row, int operation, bool useId3v1, const TagRuleResult& r,
-            const TagsAsRead& asRead) {
+  int Write(RowContext& row, int operation, bool useId3v1, const TagRuleResult& r) {
     row.counters.AddProcessed();
     RowId id = row.id;
     bool ok = false;
@@ -165,8 +161,6 @@ class TagRule : public TabRule {
         ok = useId3v1 ? WriteId3v1(row.path, r.id3v1) : WriteId3v2(row.path, r.id3v2);
         journal.After(ok);
       }
-      if (ok && useId3v1) row.ws.record.RecordId3v1Change(id, asRead.id3v1);
-      if (ok && !useId3v1) row.ws.record.RecordId3v2Change(id, asRead.id3v2);
     } else {
       ChangeJournal& journal = row.ws.changes;
       Id3v1Block before = CaptureId3v1Block(row.path);
@@ -177,10 +171,6 @@ class TagRule : public TabRule {
         journal.After(ok);
         // A failed row leaves its file as it was: the ID3v1 half is taken back.
         if (!ok) RestoreId3v1Block(row.path, before);
-      }
-      if (ok) {
-        row.ws.record.RecordId3v1Change(id, asRead.id3v1);
-        row.ws.record.RecordId3v2Change(id, asRead.id3v2);
       }
     }
     if (!ok) row.counters.AddFailure(row.name);
@@ -219,14 +209,12 @@ TagsRead ReadTagsOf(std::string_view path, FolderHandles* folders) {
 
 TagRuleResult ApplyTagRule(TagsRead read, int operation, bool useId3v1,
                            const std::vector<TagWritePair>& writePairs, std::string_view expression,
-                           bool interchange, const ConvertOptions& convertOptions, int copyKind,
-                           TagsAsRead* asRead) {
+                           bool interchange, const ConvertOptions& convertOptions, int copyKind) {
   TagRuleResult r;
   const Id3TagsFound found = read.found;
   r.id3v1 = std::move(read.id3v1);
   r.id3v2 = std::move(read.id3v2);
   const bool hasV1 = found.v1, hasV2 = found.v2;
-  if (asRead) *asRead = {r.id3v1, r.id3v2};
   if (!hasV1 && !hasV2) {
     TagRuleResult none;
     none.unreadable = found.unreadable;

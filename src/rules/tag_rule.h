@@ -31,12 +31,6 @@ struct TagRuleResult {
   bool unreadable = false;  // the file could not be opened for reading
 };
 
-// Both tags exactly as the file held them before any change, for undo.
-struct TagsAsRead {
-  Id3v1Tag id3v1;
-  Id3v2Tag id3v2;
-};
-
 // Index in Id3v1Tag of tag field N; 0 for the fields ID3v1 does not hold.
 int Id3v1IndexOfField(int field);
 // Whether field N can be written or read with the chosen version.
@@ -53,8 +47,7 @@ TagsRead ReadTagsOf(std::string_view path, FolderHandles* folders = nullptr);
 // The rule on the tags read from a file.
 TagRuleResult ApplyTagRule(TagsRead read, int operation, bool useId3v1,
                            const std::vector<TagWritePair>& writePairs, std::string_view expression,
-                           bool interchange, const ConvertOptions& convertOptions, int copyKind,
-                           TagsAsRead* asRead = nullptr);
+                           bool interchange, const ConvertOptions& convertOptions, int copyKind);
 
 // Placeholder expansion: mode 0 the built name, 1 the ID3v1 texts, 2 the ID3v2 texts.
 void ExpandTagFields(int mode, TagRuleResult& result, std::string_view fullPath);

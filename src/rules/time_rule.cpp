@@ -108,7 +108,6 @@ int TimeOperation(RowContext& row, const TimeBlocks& blocks) {
   // Access and write times that did change can be put back even when the row failed on its
   // creation time.
   row.ws.changes.After(ok || accessAndWriteSet);
-  if (ok || accessAndWriteSet) row.ws.record.RecordTimeChange(row.id, old);
   if (!ok) {
     row.counters.AddFailure(why.empty() ? row.name : row.name + "（" + why + "）");
     return 0;

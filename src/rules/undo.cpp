@@ -1,96 +1,21 @@
 #include "rules/undo.h"
 
-#include <algorithm>
-#include <any>
 #include <unordered_map>
 
 #include "core/file_operations.h"
 #include "core/rename_run.h"
 #include "rules/journal_undo.h"
-#include "tags/id3v1.h"
-#include "tags/id3v2.h"
 
 namespace velnor {
 
 namespace {
 
-// The row an entry follows as it stands now, with its name and path; false when it is gone.
-struct EntryRow {
-  FileRow row;
-  std::string name, path;
-};
-
-bool FindRow(Workspace& ws, RowId id, EntryRow& out) {
-  int index;
-  if (!ws.list.FindRow(id, out.row, index)) return false;
-  out.name = out.row.cells[kColName];
-  out.path = out.row.cells[kColFolder] + out.name;
-  return true;
-}
-
-// Puts back one recorded tag; a record of a file that had no such tag removes the one the run
-// added.
-template <class Tag>
-bool RestoreTag(const std::string& path, const std::any& recorded,
-                bool (*restore)(std::string_view, const Tag&)) {
-  const Tag* tag = std::any_cast<Tag>(&recorded);
-  return tag && restore(path, *tag);
-}
-
-template <class Change, class Tag>
-void UndoTags(Workspace& ws, const std::vector<Change>& entries,
-              bool (*restore)(std::string_view, const Tag&)) {
-  EntryRow r;
-  for (const Change& e : entries) {
-    if (!FindRow(ws, e.row, r)) continue;
-    if (!RestoreTag(r.path, e.oldTag, restore)) ws.task.AddFailure("【" + r.name + "】");
-  }
-}
-
-// Entries are replayed from the last to the first: each change is undone in the state that
-// followed it, so a chain (3->4, then 2->3) comes back whole.
-void UndoRecord(Workspace& ws, RenameRecordData data) {
-  std::reverse(data.names.begin(), data.names.end());
-  std::reverse(data.attributes.begin(), data.attributes.end());
-  std::reverse(data.times.begin(), data.times.end());
-  std::reverse(data.id3v1.begin(), data.id3v1.end());
-  std::reverse(data.id3v2.begin(), data.id3v2.end());
-  TaskState& task = ws.task;
-  EntryRow r;
-  if (!data.names.empty()) {
-    // Through the same ordering as a run: a chain or a swap comes back whole.
-    RenamePlan plan;
-    plan.reserve(data.names.size());
-    for (const NameChange& e : data.names)
-      if (FindRow(ws, e.row, r)) plan.push_back({e.row, r.row.cells[kColFolder], r.name, e.oldName, r.row.identity});
-    std::string journalError;
-    std::vector<RenameResult> results =
-        RenameRowsInOrder(ws, plan, JournalKind::Undo, &journalError);
-    for (std::size_t i = 0; i < plan.size(); ++i)
-      if (results[i] == RenameResult::Failed)
-        task.AddFailure("【" + std::string(plan[i].oldName) + "】恢复到【" +
-                        std::string(plan[i].newName) + "】");
-    if (!journalError.empty()) task.AddFailure(JournalFailureLine(journalError, 0));
-  } else if (!data.attributes.empty()) {
-    for (const AttributeChange& e : data.attributes)
-      if (FindRow(ws, e.row, r) && !PutBackAttributes(ws, e.row, r.path, e.oldBits))
-        task.AddFailure("【" + r.name + "】");
-  } else if (!data.times.empty()) {
-    for (const TimeChange& e : data.times)
-      if (FindRow(ws, e.row, r) && !PutBackTimes(ws, e.row, r.path, e.oldTimes))
-        task.AddFailure("【" + r.name + "】");
-  } else {
-    // A copy or swap between the two versions changed both tags of a file: both come back.
-    UndoTags(ws, data.id3v2, &RestoreId3v2);
-    UndoTags(ws, data.id3v1, &RestoreId3v1);
-  }
-}
-
 // Puts back the run kept in the settings folder's journal: its steps taken back one by one in
 // exactly the reverse order, each only where the file it moved still stands (the rows of that
 // run may be long gone). Rows that show one of its files follow it. False when the undo's own
 // journal could not be written (nothing was changed then).
-bool UndoJournal(Workspace& ws, const std::vector<PathRename>& plan) {
+bool UndoJournal(Workspace& ws, const std::string& journalFolder,
+                 const std::vector<PathRename>& plan) {
   std::unordered_map<std::string, RowId> rowAt;
   bool stale = true;  // the map is built at the first look, and again after a folder moved
   auto rowOf = [&](const std::string& path) -> RowId {
@@ -126,8 +51,8 @@ bool UndoJournal(Workspace& ws, const std::vector<PathRename>& plan) {
     return true;
   };
   RunJournal journal;
-  const bool journalled = journal.Begin(ws.configFolder, JournalKind::Replay, plan);
-  if (!journalled && !ws.configFolder.empty()) {
+  const bool journalled = journal.Begin(journalFolder, JournalKind::Replay, plan);
+  if (!journalled && !journalFolder.empty()) {
     ws.task.AddFailure(JournalFailureLine(journal.error(), 0));
     return false;
   }
@@ -152,41 +77,37 @@ int Undo(Workspace& ws) {
   }
   // Nor may another instance's run with the same settings folder.
   JournalLock lock;
-  if (!lock.Acquire(ws.configFolder)) {
+  const std::string journalFolder = ws.JournalFolder();
+  if (!lock.Acquire(journalFolder)) {
     ws.task.End();
     ws.notices.TrayBalloon("当前有任务", kJournalBusyText, BalloonIcon::Warning);
     return 1;
   }
   ws.task.ResetCounters();
-  // After a restart the record is empty and the journal is what the last run left.
+  // A run cut off by a kill is finished first, and is then undone like any run.
   RecoverUnfinishedRun(ws, true);
-  // The journal comes first: it holds every step as it was made, and what the record does not
-  // (appended text, the path tab's moves and links). The record serves without a settings
-  // folder.
-  std::vector<PathRename> kept = JournalUndoPlan(ws.configFolder);
+  // The journal is the record: it holds every step as it was made, and every change a rule
+  // made to a file itself.
+  std::vector<PathRename> kept = JournalUndoPlan(journalFolder);
   std::vector<JournalChange> keptChanges;
-  if (kept.empty()) keptChanges = JournalUndoChanges(ws.configFolder);
-  if (ws.record.IsRenameRecordEmpty() && kept.empty() && keptChanges.empty()) {
+  if (kept.empty()) keptChanges = JournalUndoChanges(journalFolder);
+  if (kept.empty() && keptChanges.empty()) {
     ws.task.End();
     ws.notices.TrayBalloon("不能撤销", "当前不能撤销，因为尚未有更名记录或更名记录已被删除！",
                            BalloonIcon::Warning);
     return 0;
   }
   bool undone = true;
-  if (!kept.empty()) {
-    undone = UndoJournal(ws, kept);
-  } else if (!keptChanges.empty()) {
+  if (!kept.empty())
+    undone = UndoJournal(ws, journalFolder, kept);
+  else
     UndoJournalChanges(ws, keptChanges);
-  } else {
-    UndoRecord(ws, ws.record.Snapshot());
-  }
-  // Undone once: what is left of the record (other kinds) and the journal can no longer be.
-  // An undo that could not begin leaves both for another try.
-  if (undone) DiscardJournal(ws.configFolder);
+  // Undone once: the journal can no longer be. An undo that could not begin leaves it for
+  // another try.
+  if (undone) DiscardJournal(journalFolder);
 
   int failures = ws.task.failures();
   std::string failureText = ws.task.failureText();
-  if (undone) ws.record.ClearRenameRecord();
   ws.task.ResetCounters();
   // The names a preview showed were for the files as they were before the undo.
   ForgetStalePreview(ws, -1);

@@ -5,11 +5,11 @@
 
 namespace velnor {
 
-// Replays the first non-empty kind of the record (names, attributes, times, tags) from its last
-// entry back to its first, then empties the whole record. The tags are one kind: every ID3v1
-// and ID3v2 tag the run changed is put back, and a tag the run added is removed. Entries whose
-// row is gone are skipped; rows below a folder whose name comes back follow it. Refused while
-// another task runs. Failures are shown in a tips popup; returns their number.
+// Puts back the last run the journal holds: its renames taken back last first, or the changes
+// its rule made to files (attributes, times, tags, appended text, the path tab's moves and
+// links), each only where the file is still as the run left it; a tag the run added is removed.
+// Rows that show one of the files follow it, also below a folder whose name comes back. Refused
+// while another task runs. Failures are shown in a tips popup; returns their number.
 int Undo(Workspace& ws);
 
 }  // namespace velnor

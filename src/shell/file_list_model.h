@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/file_list.h"
-#include "core/rename_record.h"
+#include "core/preview_conflicts.h"
 
 namespace velnor {
 
@@ -30,9 +30,9 @@ class FileListModel : public QAbstractTableModel {
   QStringList mimeTypes() const override;
 
   FileList& list() { return list_; }
-  // Where the preview's conflicts are kept (the workspace's record): a conflicted preview
+  // Where the preview's conflicts are kept (the workspace's): a conflicted preview
   // cell is shown in red with the reason as its tip. Without it no cell is marked.
-  void SetConflictSource(const RenameRecord* record) { conflicts_ = record; }
+  void SetConflictSource(const PreviewConflicts* conflicts) { conflicts_ = conflicts; }
   // The sort marker ("↑" or "↓") after one header; the others show their plain captions.
   void SetSortMarker(int column, const QString& marker);
 
@@ -52,7 +52,7 @@ class FileListModel : public QAbstractTableModel {
   int sortColumn_ = -1;
   QString sortMarker_;  // the rows the views know of; the list may be ahead until the next Sync
   mutable std::vector<QIcon> icons_;
-  const RenameRecord* conflicts_ = nullptr;
+  const PreviewConflicts* conflicts_ = nullptr;
 };
 
 }  // namespace velnor

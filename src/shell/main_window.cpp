@@ -219,7 +219,7 @@ void MainWindow::BuildWidgets() {
   });
 
   model_ = new FileListModel(ws_->list, this);
-  model_->SetConflictSource(&ws_->record);
+  model_->SetConflictSource(&ws_->conflicts);
   view_ = new FileListView(model_, area_);
   connect(model_, &FileListModel::nameEdited, this, &MainWindow::RenameInPlace);
   connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, &MainWindow::SortByColumn);

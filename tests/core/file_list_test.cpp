@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "core/file_list.h"
-#include "core/rename_record.h"
+#include "core/preview_conflicts.h"
 #include "support/test_support.h"
 
 namespace velnor {
@@ -343,20 +343,6 @@ TEST(FileList, SelectionIsSetByRangesInOneCall) {
   list.SetSelection({}, -1);
   EXPECT_TRUE(list.SelectedRows().empty());
   EXPECT_EQ(list.CurrentRow(), -1);
-}
-
-TEST(RenameRecord, ListsAppendAndClearTogether) {
-  RenameRecord record;
-  EXPECT_TRUE(record.IsRenameRecordEmpty());
-  record.RecordNameChange(1, "old.txt");
-  record.RecordTimeChange(2, {});
-  EXPECT_FALSE(record.IsRenameRecordEmpty());
-  RenameRecordData data = record.Snapshot();
-  ASSERT_EQ(data.names.size(), 1u);
-  EXPECT_EQ(data.names[0].oldName, "old.txt");
-  EXPECT_EQ(data.times.size(), 1u);
-  record.ClearRenameRecord();
-  EXPECT_TRUE(record.IsRenameRecordEmpty());
 }
 
 }  // namespace

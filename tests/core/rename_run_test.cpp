@@ -11,6 +11,7 @@ namespace velnor {
 namespace {
 
 using test::TestWorkspace;
+using test::TempDir;
 
 // Counts the rows it is handed (by their index when handled); fails the rows named in `failing`.
 class FakeEngine : public RowEngine {
@@ -43,19 +44,26 @@ void AddRows(Workspace& ws, int n) {
   for (int i = 0; i < n; ++i) ws.list.AppendRow({});
 }
 
+// A last run to undo: one unticked row of a file, renamed.
+void LastRunRenamed(Workspace& ws, const TempDir& dir) {
+  int row = ws.list.AddFileRow(dir.File("old"), ws.panel.Columns());
+  ASSERT_TRUE(test::RenameAsARun(ws, {{row, "new"}}));
+}
+
 TEST(RenameRun, ProcessesTickedRowsAndReports) {
   TestWorkspace t;
   AddRows(t.ws, 10);
   for (int r : {1, 4, 7}) t.ws.list.SetTicked(r, true);
   t.ws.activeTab = kTabReplace;
-  t.ws.record.RecordNameChange(1, "old");
+  TempDir dir;
+  LastRunRenamed(t.ws, dir);
   FakeEngine engine;
   RenameRun(t.ws, engine, RunMode::Preview);
   EXPECT_EQ(engine.rows, (std::vector<int>{1, 4, 7}));
   // Progress counts the ticked rows.
   EXPECT_EQ(t.ws.task.progress(), 3);
   EXPECT_EQ(t.ws.task.progressMaximum(), 3);
-  EXPECT_FALSE(t.ws.record.IsRenameRecordEmpty());  // a preview leaves the last undo
+  EXPECT_TRUE(test::HasUndo(t.ws));  // a preview leaves the last undo
   std::string status = t.ws.status.Get();
   EXPECT_EQ(status.rfind("预览完毕\r\n3 个文件参与执行\r\n总耗时 ", 0), 0u) << status;
   EXPECT_NE(status.find("\r\n平均单文件耗时 "), std::string::npos);
@@ -92,11 +100,12 @@ TEST(RenameRun, RefusesWithoutRowsOrRuleTabOrWhileBusy) {
 
   AddRows(t.ws, 2);
   t.ws.list.SetAllChecks(1);
-  t.ws.record.RecordNameChange(1, "old");
+  TempDir dir;
+  LastRunRenamed(t.ws, dir);
   t.ws.activeTab = kTabFilter;
   RenameRun(t.ws, engine, RunMode::Preview);
   EXPECT_TRUE(t.notices.Has("balloon", "尚未指定更名类型"));
-  EXPECT_FALSE(t.ws.record.IsRenameRecordEmpty());  // a refused run keeps the record
+  EXPECT_TRUE(test::HasUndo(t.ws));  // a refused run keeps the record
 
   // No ticked row: the user is told, nothing runs.
   t.ws.activeTab = kTabReplace;

@@ -188,18 +188,18 @@ TEST_F(FillListTest, ExistingRenameRecordIsAskedAbout) {
   dir.File("a/1.txt");
   dir.File("b/2.txt");
   ReadTreeFolder(ws, dir.path() + "/a");
-  ws.record.RecordNameChange(ws.list.IdOfRow(0), "old.txt");
+  ASSERT_TRUE(test::RenameAsARun(ws, {{0, "renamed.txt"}}));
 
   notices.answer = MessageAnswer::Cancel;
   ReadTreeFolder(ws, dir.path() + "/b");
   EXPECT_TRUE(notices.Has("message", "更名记录已存在！"));
-  EXPECT_EQ(RowNames(), (NameList{"1.txt"}));
-  EXPECT_FALSE(ws.record.IsRenameRecordEmpty());
+  EXPECT_EQ(RowNames(), (NameList{"renamed.txt"}));
+  EXPECT_TRUE(test::HasUndo(ws));
 
   notices.answer = MessageAnswer::Ok;
   ReadTreeFolder(ws, dir.path() + "/b");
   EXPECT_EQ(RowNames(), (NameList{"2.txt"}));
-  EXPECT_TRUE(ws.record.IsRenameRecordEmpty());
+  EXPECT_FALSE(test::HasUndo(ws));
 }
 
 TEST_F(FillListTest, BusyReadsNothing) {

@@ -37,7 +37,7 @@ TEST(AttributeRule, PreviewShowsTheTextAndChangesNothing) {
   EXPECT_EQ(f.t.ws.list.Cell(0, kColAttributes), "只读,存档");
   EXPECT_EQ(GetAttributes(path), 0);
   EXPECT_EQ(f.t.ws.task.processed(), 0);
-  EXPECT_TRUE(f.t.ws.record.IsRenameRecordEmpty());
+  EXPECT_FALSE(test::HasUndo(f.t.ws));
 }
 
 TEST(AttributeRule, ExecuteSetsExactlyTheBoxesAndUndoPutsThemBack) {
@@ -65,7 +65,7 @@ TEST(AttributeRule, MissingFileFailsWithItsName) {
   RunRules(f.t.ws, RunMode::Execute);
   EXPECT_EQ(f.t.ws.task.failures(), 1);
   EXPECT_EQ(f.t.ws.task.failureText().rfind("gone.txt", 0), 0u);
-  EXPECT_TRUE(f.t.ws.record.IsRenameRecordEmpty());
+  EXPECT_FALSE(test::HasUndo(f.t.ws));
 }
 
 TEST(AttributeRule, HiddenColumnStopsTheRunBeforeAnyRow) {
@@ -79,7 +79,7 @@ TEST(AttributeRule, HiddenColumnStopsTheRunBeforeAnyRow) {
   }
   EXPECT_EQ(GetAttributes(a), 0);
   EXPECT_EQ(f.t.ws.list.Cell(0, kColAttributes), "");
-  EXPECT_TRUE(f.t.ws.record.IsRenameRecordEmpty());
+  EXPECT_FALSE(test::HasUndo(f.t.ws));
 }
 
 }  // namespace

@@ -115,11 +115,12 @@ TEST(RunRules, ExecuteRenamesRecordsAndReportsFailures) {
   EXPECT_EQ(ws.task.failureText(), "【b.txt】更改到【c.txt】");
   EXPECT_EQ(rule.afterRows, 4);
 
-  auto record = ws.record.Snapshot();
-  ASSERT_EQ(record.names.size(), 2u);
-  EXPECT_EQ(record.names[0].row, ws.list.IdOfRow(0));
-  EXPECT_EQ(record.names[0].oldName, "a.txt");
-  EXPECT_EQ(record.names[1].oldName, "d.txt");
+  // The journal, which undo reads, holds the two renames made.
+  JournalState journal = ReadJournal(ws.JournalFolder());
+  ASSERT_EQ(journal.steps.size(), 2u);
+  EXPECT_EQ(journal.steps[0].from, f.dir.path() + "/a.txt");
+  EXPECT_EQ(journal.steps[0].to, f.dir.path() + "/新名字 😀.txt");
+  EXPECT_EQ(journal.steps[1].from, f.dir.path() + "/d.txt");
 }
 
 // The window removes the first row while the rule works on another one.
@@ -151,8 +152,9 @@ TEST(ProcessRow, ResultFollowsItsRowWhenTheListChangesMeanwhile) {
       EXPECT_EQ(list.Cell(0, kColName), "b.txt.new");
       EXPECT_EQ(list.Cell(1, kColName), "c.txt");
       EXPECT_TRUE(PathExists(f.dir.path() + "/b.txt.new"));
-      ASSERT_EQ(f.t.ws.record.Snapshot().names.size(), 1u);
-      EXPECT_EQ(f.t.ws.record.Snapshot().names[0].row, list.IdOfRow(0));
+      JournalState journal = ReadJournal(f.t.ws.JournalFolder());
+      ASSERT_EQ(journal.steps.size(), 1u);
+      EXPECT_EQ(journal.steps[0].to, f.dir.path() + "/b.txt.new");
     } else {
       EXPECT_EQ(list.Cell(0, kColPreview), "b.txt.new");
       EXPECT_EQ(list.Cell(1, kColPreview), "");
@@ -208,7 +210,7 @@ TEST(RunRules, ANameThatWouldLeaveItsFolderOrBreakALineFailsTheRow) {
     EXPECT_FALSE(PathExists(in + "/sub/f.txt"));
     EXPECT_FALSE(PathExists(f.dir.path() + "/moved"));
     EXPECT_EQ(ws.list.Cell(0, kColName), "f.txt");
-    EXPECT_TRUE(ws.record.IsRenameRecordEmpty());
+    EXPECT_FALSE(test::HasUndo(ws));
   }
 }
 
@@ -221,7 +223,7 @@ TEST(ProcessRow, PreviewTouchesNoFile) {
   EXPECT_EQ(f.t.ws.list.Cell(0, kColPreview), "b.txt");
   EXPECT_EQ(f.t.ws.list.Cell(0, kColName), "a.txt");
   EXPECT_TRUE(PathExists(f.dir.path() + "/a.txt"));
-  EXPECT_TRUE(f.t.ws.record.IsRenameRecordEmpty());
+  EXPECT_FALSE(test::HasUndo(f.t.ws));
 }
 
 TEST(RunRules, PlaceholderTabShowsEmptyForEveryRow) {

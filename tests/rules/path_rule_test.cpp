@@ -79,7 +79,7 @@ TEST(PathRule, MoveCreatesNestedFoldersAndFollowsTheFile) {
   EXPECT_FALSE(PathExists(f.P("song.mp3")));
   EXPECT_EQ(f.t.ws.list.Cell(0, kColFolder), f.P("sorted/深/层/"));
   EXPECT_EQ(f.t.ws.list.Cell(1, kColFolder), f.P("sorted/深/层/"));
-  EXPECT_TRUE(f.t.ws.record.IsRenameRecordEmpty());
+  EXPECT_TRUE(test::HasUndo(f.t.ws));  // the moves, from the journal
 }
 
 TEST(PathRule, CopyMakesTheRowStandForTheCopy) {

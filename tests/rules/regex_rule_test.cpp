@@ -120,7 +120,7 @@ TEST(RegexRule, RejectedPatternIsReportedOnceAndTouchesNoRow) {
     EXPECT_EQ(f.ws.task.processed(), 0);
     EXPECT_TRUE(PathExists(f.dir.path() + "/b2.txt"));
   }
-  EXPECT_TRUE(f.ws.record.IsRenameRecordEmpty());
+  EXPECT_FALSE(test::HasUndo(f.ws));
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST(ReplaceRule, EmptySourceRenamesNothing) {
   EXPECT_TRUE(PathExists(f.dir.path() + "/a.txt"));
   EXPECT_EQ(f.ws.task.processed(), 2);
   EXPECT_EQ(f.ws.task.failures(), 0);
-  EXPECT_TRUE(f.ws.record.IsRenameRecordEmpty());
+  EXPECT_FALSE(test::HasUndo(f.ws));
 }
 
 }  // namespace

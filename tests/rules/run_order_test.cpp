@@ -47,7 +47,7 @@ TEST(RunOrder, RenumberingOntoItselfRunsFromTheEndAndUndoes) {
   f.Renumber("2");
   RunRules(f.ws, RunMode::Preview);
   EXPECT_EQ(f.ws.list.Cell(4, kColPreview), "6.txt");
-  EXPECT_EQ(f.ws.record.ConflictCount(), 0u);  // each target is freed by the run itself
+  EXPECT_EQ(f.ws.conflicts.ConflictCount(), 0u);  // each target is freed by the run itself
 
   RunRules(f.ws, RunMode::Execute);
   EXPECT_EQ(f.ws.task.failures(), 0) << f.ws.task.failureText();
@@ -88,11 +88,11 @@ TEST(RunOrder, ADuplicateTargetIsShownAndOnlyTheFirstRowGetsIt) {
   f.ws.list.SetTicked(2, false);
   f.Regex("^a\\d", "same");
   RunRules(f.ws, RunMode::Preview);
-  std::vector<NameConflict> conflicts = f.ws.record.Conflicts();
+  std::vector<NameConflict> conflicts = f.ws.conflicts.Conflicts();
   ASSERT_EQ(conflicts.size(), 1u);
   EXPECT_EQ(conflicts[0].name, "a2.txt");
   EXPECT_EQ(conflicts[0].reason, "与【a1.txt】的新名称相同");
-  EXPECT_EQ(f.ws.record.ConflictOf(f.ws.list.IdOfRow(1)), "与【a1.txt】的新名称相同");
+  EXPECT_EQ(f.ws.conflicts.ConflictOf(f.ws.list.IdOfRow(1)), "与【a1.txt】的新名称相同");
   EXPECT_NE(f.ws.status.Get().find("1 个新名称有冲突"), std::string::npos);
 
   RunRules(f.ws, RunMode::Execute);
@@ -100,7 +100,7 @@ TEST(RunOrder, ADuplicateTargetIsShownAndOnlyTheFirstRowGetsIt) {
   EXPECT_EQ(f.In("a2.txt"), "a2.txt");
   EXPECT_EQ(f.ws.task.failures(), 1);
   EXPECT_EQ(f.ws.task.failureText(), "【a2.txt】更改到【same.txt】");
-  EXPECT_EQ(f.ws.record.ConflictCount(), 0u);  // an execute run clears the preview's marks
+  EXPECT_EQ(f.ws.conflicts.ConflictCount(), 0u);  // an execute run clears the preview's marks
 }
 
 TEST(RunOrder, ANameHeldByAFileOutsideTheRunFailsAsBefore) {
@@ -109,7 +109,7 @@ TEST(RunOrder, ANameHeldByAFileOutsideTheRunFailsAsBefore) {
   f.dir.File("b.txt", "outside");
   f.Regex("^a", "b");
   RunRules(f.ws, RunMode::Preview);
-  EXPECT_EQ(f.ws.record.ConflictOf(f.ws.list.IdOfRow(0)), "已存在同名的文件或文件夹");
+  EXPECT_EQ(f.ws.conflicts.ConflictOf(f.ws.list.IdOfRow(0)), "已存在同名的文件或文件夹");
   RunRules(f.ws, RunMode::Execute);
   EXPECT_EQ(f.ws.task.failureText(), "【a.txt】更改到【b.txt】");
   EXPECT_EQ(f.In("b.txt"), "outside");

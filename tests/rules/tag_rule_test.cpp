@@ -22,6 +22,13 @@ const std::string kAudio = std::string("\xff\xfb\x90\x00", 4) + std::string(200,
 
 using Fields = std::vector<std::pair<int, std::string>>;
 
+// The kinds of change the journal holds for undo, last first.
+std::vector<std::string> JournalledKinds(const Workspace& ws) {
+  std::vector<std::string> kinds;
+  for (const JournalChange& c : JournalUndoChanges(ws.JournalFolder())) kinds.push_back(c.kind);
+  return kinds;
+}
+
 Id3v1Tag V1(const Fields& fields) {
   Id3v1Tag t;
   for (auto& [i, text] : fields) t.field[i] = text;
@@ -133,7 +140,7 @@ TEST(TagRule, ReadRenamesOnlyTaggedMp3Files) {
   EXPECT_EQ(f.Preview(1), "空");
   EXPECT_EQ(f.Preview(2), "空");
   EXPECT_EQ(f.ws.task.failures(), 0);
-  EXPECT_EQ(f.ws.record.Snapshot().names.size(), 1u);
+  EXPECT_EQ(ReadJournal(f.ws.JournalFolder()).steps.size(), 1u);
 }
 
 TEST(TagRule, ReadNamesFromTagsStayInTheirFolder) {
@@ -188,12 +195,8 @@ TEST(TagRule, WriteChosenFields) {
   EXPECT_EQ(v2.field[3], "原创");
   EXPECT_EQ(v2.field[5], "专辑");
   EXPECT_EQ(v2.field[11], "http://u/");
-  auto record = f.ws.record.Snapshot();
-  ASSERT_EQ(record.id3v2.size(), 1u);
-  Id3v2Tag expectedOld = V2(old2);
-  expectedOld.field[0] = "ID3";
-  EXPECT_EQ(std::any_cast<Id3v2Tag>(record.id3v2[0].oldTag), expectedOld);
-  EXPECT_TRUE(record.id3v1.empty());
+  // Undo will find the old ID3v2 tag, and only that, in the journal.
+  EXPECT_EQ(JournalledKinds(f.ws), (std::vector<std::string>{"id3v2"}));
   EXPECT_EQ(f.ws.list.Cell(0, kColName), "both.mp3");
 
   // ID3v1: field 3 and 11 are not written; the rest is.
@@ -203,9 +206,7 @@ TEST(TagRule, WriteChosenFields) {
   EXPECT_EQ(v1.field[1], "新歌");
   EXPECT_EQ(v1.field[2], "");
   EXPECT_EQ(v1.field[3], "");
-  record = f.ws.record.Snapshot();
-  ASSERT_EQ(record.id3v1.size(), 1u);
-  EXPECT_EQ(std::any_cast<Id3v1Tag>(record.id3v1[0].oldTag).field[1], "v1");
+  EXPECT_EQ(JournalledKinds(f.ws), (std::vector<std::string>{"id3v1"}));
 }
 
 // A write changes the ticked fields only: the rest of the tag stays as the file holds it (a
@@ -229,12 +230,11 @@ TEST(TagRule, WriteLeavesUntickedFieldsAsTheyWere) {
   f.ws.list.SetTicked(f.ws.list.AddFileRow(path, f.ws.panel.Columns()), true);
   std::size_t size = 0;
   Id3v2Tag found;
+  ASSERT_TRUE(ReadId3v2(path, found));
   for (int round = 1; round <= 2; ++round) {
     RunRules(f.ws, RunMode::Execute);
     EXPECT_EQ(f.ws.task.failures(), 0);
-    auto record = f.ws.record.Snapshot();
-    ASSERT_EQ(record.id3v2.size(), 1u);
-    if (round == 1) found = std::any_cast<Id3v2Tag>(record.id3v2[0].oldTag);
+    EXPECT_EQ(JournalledKinds(f.ws), (std::vector<std::string>{"id3v2"}));
     std::string file = ReadFile(path);
     for (const std::string& frame : untouched)
       EXPECT_NE(file.find(frame), std::string::npos) << round << " " << frame;
@@ -268,7 +268,7 @@ TEST(TagRule, WriteFailuresAndPlaceholders) {
   EXPECT_EQ(f.ws.task.failureText(), "歌.mp3\r\nbare.mp3");
   EXPECT_EQ(ReadFile(tagged), before);
   EXPECT_EQ(ReadFile(bare), kAudio);
-  EXPECT_TRUE(f.ws.record.IsRenameRecordEmpty());
+  EXPECT_FALSE(test::HasUndo(f.ws));
 
   // Placeholders in the written texts.
   f.Set("编辑框标签6", "2010");
@@ -348,12 +348,8 @@ TEST(TagRule, CopyKinds) {
     Id3v2Tag v2 = ReadV2(path);
     for (auto& [i, text] : c.v1After) EXPECT_EQ(v1.field[i], text) << c.radio << " v1 " << i;
     for (auto& [i, text] : c.v2After) EXPECT_EQ(v2.field[i], text) << c.radio << " v2 " << i;
-    auto record = f.ws.record.Snapshot();
-    ASSERT_EQ(record.id3v1.size(), 1u);
-    ASSERT_EQ(record.id3v2.size(), 1u);
-    EXPECT_EQ(std::any_cast<Id3v1Tag>(record.id3v1[0].oldTag).field[1], c.v1[0].second);
-    // An absent ID3v2 tag is recorded empty.
-    EXPECT_EQ(std::any_cast<Id3v2Tag>(record.id3v2[0].oldTag), oldV2);
+    // Both tags are journalled for undo, last first; an absent ID3v2 tag too.
+    EXPECT_EQ(JournalledKinds(f.ws), (std::vector<std::string>{"id3v2", "id3v1"})) << c.radio;
   }
 }
 
@@ -375,7 +371,7 @@ TEST(TagRule, CopyPreviewAndFailure) {
   EXPECT_EQ(g.ws.task.failures(), 1);
   EXPECT_EQ(g.ws.task.failureText(), "long.mp3");
   EXPECT_EQ(ReadFile(path), before);
-  EXPECT_TRUE(g.ws.record.IsRenameRecordEmpty());
+  EXPECT_FALSE(test::HasUndo(g.ws));
 }
 
 TEST(TagSummaryText, Pieces) {

@@ -111,7 +111,7 @@ TEST(TimeRule, ImpossibleTimesFailTheRowAndWriteNothing) {
   EXPECT_EQ(f.t.ws.task.failures(), 1);
   EXPECT_EQ(f.t.ws.task.failureText(), "a.txt（时间超出范围）");
   EXPECT_EQ(ReadFileTimes(a).modified, kStart);
-  EXPECT_TRUE(f.t.ws.record.IsRenameRecordEmpty());
+  EXPECT_FALSE(test::HasUndo(f.t.ws));
 }
 
 TEST(TimeRule, CreationTimeCannotBeSetButTheOthersAre) {

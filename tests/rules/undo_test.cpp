@@ -18,16 +18,16 @@ namespace {
 using test::TempDir;
 using test::TestWorkspace;
 
-// A list of files whose names were changed the way an execute run changes them: renamed on
-// disk, name cell updated, old name recorded.
+// A list of files, each holding its old name, renamed by one journalled run.
 struct RenamedFiles {
   TempDir dir;
   TestWorkspace t;
+  std::vector<std::pair<int, std::string>> renames;
   void Add(const std::string& oldName, const std::string& newName) {
-    dir.File(newName, oldName);
-    int row = t.ws.list.AddFileRow(dir.path() + "/" + newName, t.ws.panel.Columns());
-    t.ws.record.RecordNameChange(t.ws.list.IdOfRow(row), oldName);
+    dir.File(oldName, oldName);
+    renames.push_back({t.ws.list.AddFileRow(Path(oldName), t.ws.panel.Columns()), newName});
   }
+  void Rename() { ASSERT_TRUE(test::RenameAsARun(t.ws, renames)); }
   std::string Path(const std::string& name) const { return dir.path() + "/" + name; }
 };
 
@@ -36,6 +36,7 @@ TEST(Undo, RestoresNamesOnceThenRefuses) {
   f.Add("a", "A");
   f.Add("中文", "改名😀");
   f.Add("c", "C");
+  f.Rename();
   int finished = 0;
   f.t.ws.taskFinished = [&](FinishedTask task) {
     EXPECT_EQ(task, FinishedTask::Undo);
@@ -46,7 +47,7 @@ TEST(Undo, RestoresNamesOnceThenRefuses) {
   for (const char* n : {"a", "中文", "c"}) EXPECT_EQ(test::ReadFile(f.Path(n)), n);
   EXPECT_FALSE(PathExists(f.Path("A")));
   EXPECT_EQ(f.t.ws.list.Cell(1, kColName), "中文");
-  EXPECT_TRUE(f.t.ws.record.IsRenameRecordEmpty());
+  EXPECT_FALSE(test::HasUndo(f.t.ws));
   EXPECT_TRUE(f.t.notices.Taken().empty());
 
   EXPECT_EQ(Undo(f.t.ws), 0);
@@ -61,6 +62,7 @@ TEST(Undo, FailedEntryIsReportedAndOthersRestored) {
   f.Add("a", "A");
   f.Add("b", "B");
   f.Add("c", "C");
+  f.Rename();
   f.dir.File("b", "in the way");  // the old name is taken meanwhile
   EXPECT_EQ(Undo(f.t.ws), 1);
   EXPECT_EQ(test::ReadFile(f.Path("a")), "a");
@@ -75,30 +77,31 @@ TEST(Undo, FailedEntryIsReportedAndOthersRestored) {
   EXPECT_EQ(n[0].text, "有 1 个项目无法恢复！具体请看：\r\n\r\n【B】恢复到【b】");
   // The counters are left clean for the next task.
   EXPECT_EQ(f.t.ws.task.failures(), 0);
-  EXPECT_TRUE(f.t.ws.record.IsRenameRecordEmpty());
+  EXPECT_FALSE(test::HasUndo(f.t.ws));
 }
 
 TEST(Undo, AChainOfRenamesComesBackWhole) {
   TempDir dir;
   TestWorkspace t;
-  // Numbering from the top renamed 3->4, then 2->3, then 1->2: each name was free in turn.
-  for (const char* n : {"3", "2", "1"}) {
-    int row = t.ws.list.AddFileRow(dir.File(n, n), t.ws.panel.Columns());
-    std::string next = std::to_string(std::stoi(n) + 1);
-    ASSERT_TRUE(RenamePath(dir.path() + "/" + n, dir.path() + "/" + next));
-    t.ws.list.SetCell(row, kColName, next);
-    t.ws.record.RecordNameChange(t.ws.list.IdOfRow(row), n);
-  }
+  // Numbering from the top renames 1->2, 2->3, 3->4: the run makes 3->4 first, then 2->3, then
+  // 1->2, each name free in turn.
+  std::vector<std::pair<int, std::string>> renames;
+  for (const char* n : {"1", "2", "3"})
+    renames.push_back({t.ws.list.AddFileRow(dir.File(n, n), t.ws.panel.Columns()),
+                       std::to_string(std::stoi(n) + 1)});
+  ASSERT_TRUE(test::RenameAsARun(t.ws, renames));
+  ASSERT_EQ(test::ReadFile(dir.path() + "/4"), "3");
   EXPECT_EQ(Undo(t.ws), 0);
   for (const char* n : {"1", "2", "3"}) EXPECT_EQ(test::ReadFile(dir.path() + "/" + n), n);
   EXPECT_FALSE(PathExists(dir.path() + "/4"));
 }
 
-TEST(Undo, FollowsRowsThroughSortingAndSkipsRemovedRows) {
+TEST(Undo, FollowsRowsThroughSortingAndPutsBackFilesWhoseRowIsGone) {
   RenamedFiles f;
   f.Add("a", "x1");
   f.Add("b", "x2");
   f.Add("c", "x3");
+  f.Rename();
   // Reverse the rows, then drop the one that was first.
   f.t.ws.list.SortRows([](const FileRow& l, const FileRow& r) { return l.id > r.id; });
   ASSERT_EQ(f.t.ws.list.Cell(0, kColName), "x3");
@@ -106,46 +109,46 @@ TEST(Undo, FollowsRowsThroughSortingAndSkipsRemovedRows) {
   EXPECT_EQ(Undo(f.t.ws), 0);
   EXPECT_EQ(test::ReadFile(f.Path("b")), "b");
   EXPECT_EQ(test::ReadFile(f.Path("c")), "c");
-  EXPECT_EQ(test::ReadFile(f.Path("x1")), "a");  // its row is gone: left alone
-  EXPECT_FALSE(PathExists(f.Path("a")));
+  // Its row is gone, not its file: the journal puts it back all the same.
+  EXPECT_EQ(test::ReadFile(f.Path("a")), "a");
+  EXPECT_FALSE(PathExists(f.Path("x1")));
   EXPECT_EQ(f.t.ws.list.Cell(0, kColName), "c");
   EXPECT_EQ(f.t.ws.list.Cell(1, kColName), "b");
 }
 
-TEST(Undo, FollowsAMovedRow) {
+TEST(Undo, LeavesAFileMovedSinceWhereItIs) {
   RenamedFiles f;
   f.Add("a", "A");
+  f.Rename();
   std::string moved = f.dir.Folder("moved");
   ASSERT_TRUE(MovePath(f.Path("A"), moved + "/A"));
   f.t.ws.list.SetCell(0, kColFolder, moved + "/");
-  EXPECT_EQ(Undo(f.t.ws), 0);
-  EXPECT_EQ(test::ReadFile(moved + "/a"), "a");
+  // The journal knows where the run left it, and no file stands there now.
+  EXPECT_EQ(Undo(f.t.ws), 1);
+  EXPECT_EQ(test::ReadFile(moved + "/A"), "a");
 }
 
-TEST(Undo, OnlyTheFirstKindIsUndoneAndTheRecordIsEmptied) {
+TEST(Undo, AttributesComeBackAndAFileChangedSinceIsAFailure) {
   TempDir dir;
   TestWorkspace t;
   std::string path = dir.File("song.mp3", "x");
+  ASSERT_TRUE(SetAttributes(path, kAttrArchive));
   int row = t.ws.list.AddFileRow(path, t.ws.panel.Columns());
-  RowId id = t.ws.list.IdOfRow(row);
-  Id3v1Tag v1;
-  v1.field[0] = "TAG";
-  v1.field[1] = "旧标题";
-
-  // Attributes come before times and tags.
-  ASSERT_TRUE(SetAttributes(path, kAttrReadOnly));
-  t.ws.record.RecordAttributeChange(id, kAttrArchive);
-  t.ws.record.RecordTimeChange(id, FileTimes{});
-  t.ws.record.RecordId3v1Change(id, v1);
+  t.ws.list.SetAllChecks(1);
+  t.ws.activeTab = kTabAttributes;
+  ASSERT_TRUE(t.ws.panel.Set("文件属性", "真"));
+  ASSERT_TRUE(t.ws.panel.Set("选择框属性只读", "真"));
+  RunRules(t.ws, RunMode::Execute);
+  ASSERT_EQ(GetAttributes(path) & kAttrReadOnly, kAttrReadOnly);
   EXPECT_EQ(Undo(t.ws), 0);
   EXPECT_EQ(GetAttributes(path), kAttrArchive);
   EXPECT_EQ(t.ws.list.Cell(row, kColAttributes), "存档");
-  EXPECT_EQ(test::ReadFile(path), "x");  // no tag written
-  EXPECT_TRUE(t.ws.record.IsRenameRecordEmpty());
+  EXPECT_FALSE(test::HasUndo(t.ws));
 
-  // A tag that cannot be written back (the file is read-only) is a failure with its name.
-  ASSERT_TRUE(SetAttributes(path, kAttrReadOnly));
-  t.ws.record.RecordId3v1Change(id, v1);
+  // The same run again, and the file replaced by another before the undo.
+  RunRules(t.ws, RunMode::Execute);
+  ASSERT_TRUE(RenamePath(path, path + ".kept"));
+  dir.File("song.mp3", "another");
   EXPECT_EQ(Undo(t.ws), 1);
   auto n = t.notices.Taken();
   ASSERT_FALSE(n.empty());
@@ -243,9 +246,16 @@ TEST(Undo, RestoresTimesAndTheirColumns) {
   ASSERT_TRUE(SetAccessAndWriteTimes(path, &when, &when));
   FileTimes old = ReadFileTimes(path);
   int row = t.ws.list.AddFileRow(path, t.ws.panel.Columns());
-  CalendarTime later{2023, 8, 0, 9, 10, 11, 12, 13};
-  ASSERT_TRUE(SetAccessAndWriteTimes(path, &later, &later));
-  t.ws.record.RecordTimeChange(t.ws.list.IdOfRow(row), old);
+  t.ws.list.SetAllChecks(1);
+  t.ws.activeTab = kTabTimes;
+  for (const char* c : {"创建日期", "访问日期", "修改日期"}) t.ws.panel.Set(c, "真");
+  for (const char* kind : {"访问", "修改"}) {
+    ASSERT_TRUE(t.ws.panel.Set(std::string("选择框修改") + kind + "时间", "真"));
+    ASSERT_TRUE(t.ws.panel.Set(std::string("日期框") + kind + "时间_日期", "2023-08-09"));
+  }
+  RunRules(t.ws, RunMode::Execute);
+  ASSERT_EQ(t.ws.task.failures(), 0) << t.ws.task.failureText();
+  ASSERT_NE(ReadFileTimes(path).modified, old.modified);
 
   EXPECT_EQ(Undo(t.ws), 0);
   FileTimes now = ReadFileTimes(path);
@@ -264,7 +274,11 @@ class RecordingEngine : public RowEngine {
   }
   int ProcessRow(Workspace& ws, RunMode mode, int, RowId row, RuleSnapshot&,
                  RenamePlan&) override {
-    if (mode == RunMode::Execute && renames) ws.record.RecordNameChange(row, "old");
+    if (mode == RunMode::Execute && renames) {
+      FileRow r;
+      int index;
+      if (ws.list.FindRow(row, r, index)) test::RenameAsARun(ws, {{index, r.cells[kColName] + ".old"}});
+    }
     return 1;
   }
   bool renames = true;
@@ -272,15 +286,16 @@ class RecordingEngine : public RowEngine {
 
 // A preview leaves the last execute's undo; another execute takes its place.
 TEST(Undo, APreviewKeepsTheUndoAndAnExecuteReplacesIt) {
+  TempDir dir;
   TestWorkspace t;
-  t.ws.list.AppendRow({});
+  t.ws.list.AddFileRow(dir.File("a"), t.ws.panel.Columns());
   t.ws.list.SetTicked(0, true);
   t.ws.activeTab = kTabReplace;
   RecordingEngine engine;
   RenameRun(t.ws, engine, RunMode::Execute);
-  ASSERT_FALSE(t.ws.record.IsRenameRecordEmpty());
+  ASSERT_TRUE(test::HasUndo(t.ws));
   RenameRun(t.ws, engine, RunMode::Preview);
-  EXPECT_FALSE(t.ws.record.IsRenameRecordEmpty());
+  EXPECT_TRUE(test::HasUndo(t.ws));
   RecordingEngine nothing;
   nothing.renames = false;
   RenameRun(t.ws, nothing, RunMode::Execute);
@@ -292,11 +307,12 @@ TEST(Undo, APreviewKeepsTheUndoAndAnExecuteReplacesIt) {
 TEST(Undo, RefusedWhileATaskRuns) {
   RenamedFiles f;
   f.Add("a", "A");
+  f.Rename();
   ASSERT_TRUE(f.t.ws.task.TryBegin(TaskKind::Filling));
   EXPECT_EQ(Undo(f.t.ws), 0);
   EXPECT_TRUE(f.t.notices.Has("balloon", "当前有任务"));
   EXPECT_TRUE(PathExists(f.Path("A")));
-  EXPECT_FALSE(f.t.ws.record.IsRenameRecordEmpty());
+  EXPECT_TRUE(test::HasUndo(f.t.ws));
   f.t.ws.task.End();
 }
 

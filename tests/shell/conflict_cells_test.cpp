@@ -4,7 +4,7 @@
 #include <QColor>
 #include <cstdlib>
 
-#include "core/rename_record.h"
+#include "core/preview_conflicts.h"
 #include "shell/file_list_model.h"
 #include "shell/file_list_view.h"
 #include "shell/qt_text.h"
@@ -16,7 +16,7 @@ namespace {
 // colours and show their own text as the tip.
 TEST(ConflictCells, RedPreviewCellWithTheReasonAsTip) {
   FileList list;
-  RenameRecord record;
+  PreviewConflicts record;
   std::vector<FileRow> rows(3);
   const char* names[] = {"a1.txt", "a2.txt", "b.txt"};
   const char* previews[] = {"same.txt", "same.txt", "c.txt"};

@@ -2,11 +2,13 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "core/panel_state.h"
+#include "core/rename_run.h"
 #include "platform/fs.h"
 #include "platform/text.h"
 
@@ -92,6 +94,24 @@ std::string TempDir::Folder(const std::string& relative) const {
 }
 
 TestWorkspace::TestWorkspace() : ws(notices) { ws.configFolder = config.path(); }
+
+bool HasUndo(const Workspace& ws) {
+  const std::string folder = ws.JournalFolder();
+  return !JournalUndoPlan(folder).empty() || !JournalUndoChanges(folder).empty();
+}
+
+bool RenameAsARun(Workspace& ws, const std::vector<std::pair<int, std::string>>& renames) {
+  std::vector<FileRow> rows(renames.size());
+  RenamePlan plan;
+  for (std::size_t i = 0; i < renames.size(); ++i) {
+    rows[i] = ws.list.Row(renames[i].first);
+    plan.push_back({ws.list.IdOfRow(renames[i].first), rows[i].cells[kColFolder],
+                    rows[i].cells[kColName], renames[i].second, rows[i].identity});
+  }
+  std::vector<RenameResult> results = RenameRowsInOrder(ws, plan, JournalKind::Run);
+  return std::all_of(results.begin(), results.end(),
+                     [](RenameResult r) { return r == RenameResult::Done; });
+}
 
 std::string ReadFile(const std::string& path) {
   std::string out;

@@ -60,4 +60,11 @@ struct TestWorkspace {
 
 std::string ReadFile(const std::string& path);
 
+// Whether undo would put anything back: the journal holds renames or changes of a run.
+bool HasUndo(const Workspace& ws);
+
+// Renames rows (by index) to new names as one execute run does, journalled: undo finds them.
+// True when every one was renamed.
+bool RenameAsARun(Workspace& ws, const std::vector<std::pair<int, std::string>>& renames);
+
 }  // namespace velnor::test
