@@ -1,5 +1,7 @@
 #include "shell/content_preview_runner.h"
 
+#include "shell/window_thread.h"
+
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QFileDialog>
@@ -93,8 +95,7 @@ void ContentPreview::PreviewCurrentRow(int row) {
     result.plan = PlanContentPreview(name, folder, row, rows, switches);
     if (result.plan.page == PreviewPage::Image) result.image = LoadPicture(result.plan.path);
     if (generation != generation_) return;
-    QMetaObject::invokeMethod(
-        this, [this, result = std::move(result)] { Apply(result); }, Qt::QueuedConnection);
+    PostToWindow(this, [this, result = std::move(result)] { Apply(result); });
   });
 }
 

@@ -1,5 +1,7 @@
 #include "shell/file_list_model.h"
 
+#include "shell/window_thread.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QStyle>
@@ -12,9 +14,7 @@ FileListModel::FileListModel(FileList& list, QObject* parent)
     : QAbstractTableModel(parent), list_(list) {
   // Called from any thread when the list goes from unchanged to changed: one queued Sync then
   // collects everything that happened meanwhile.
-  list_.SetChangeListener([this] {
-    QMetaObject::invokeMethod(this, &FileListModel::Sync, Qt::QueuedConnection);
-  });
+  list_.SetChangeListener([this] { PostToWindow(this, [this] { Sync(); }); });
   Sync();
 }
 

@@ -1,5 +1,7 @@
 #include "shell/folder_tree_model.h"
 
+#include "shell/window_thread.h"
+
 #include <QCoreApplication>
 #include <QCollator>
 #include <QFileIconProvider>
@@ -142,11 +144,9 @@ void FolderTreeModel::Read(Node* node) {
     SortNames(names);
     // Handed over through the application object, which outlives the model: a model gone
     // meanwhile is simply not told.
-    QMetaObject::invokeMethod(
-        qApp, [self, path, names = std::move(names)]() mutable {
-          if (self) self->Apply(path, std::move(names));
-        },
-        Qt::QueuedConnection);
+    PostToWindow(qApp, [self, path, names = std::move(names)]() mutable {
+      if (self) self->Apply(path, std::move(names));
+    });
   });
 }
 

@@ -1,5 +1,7 @@
 #include "shell/main_window.h"
 
+#include "shell/window_thread.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -60,12 +62,6 @@ namespace {
 constexpr int kSplitterWidth = 4;
 const QString kInstantPreview = QStringLiteral("实时预览更名效果(前20条)");
 
-// Runs `f` on the window thread, from whichever thread calls.
-template <class F>
-void OnWindow(QObject* window, F f) {
-  QMetaObject::invokeMethod(window, std::move(f), Qt::QueuedConnection);
-}
-
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), settings_(ConfigFolder()) {
@@ -81,16 +77,16 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), settings_(ConfigF
   tabContext_ = std::make_unique<TabContext>(TabContext{*ws_});
   BuildWidgets();
 
-  ws_->readTreeFolder = [this] { OnWindow(this, [this] { ReadFolder(); }); };
+  ws_->readTreeFolder = [this] { PostToWindow(this, [this] { ReadFolder(); }); };
   // Columns are fitted after runs and previews when "自动调节" is ticked.
   ws_->taskFinished = [this](FinishedTask task) {
     if (task == FinishedTask::Run || task == FinishedTask::InstantPreview)
-      OnWindow(this, [this] {
+      PostToWindow(this, [this] {
         if (ws_->panel.Flag("自动调节")) FitColumns();
       });
   };
   ws_->status.SetListener([this](const std::string& text) {
-    OnWindow(this, [this, q = ToQ(text)] {
+    PostToWindow(this, [this, q = ToQ(text)] {
       QString line = q;
       line.replace(QStringLiteral("\r\n"), QStringLiteral("  "));
       statusParts_[3]->setText(line);
@@ -326,7 +322,7 @@ void MainWindow::SortByColumn(int column) {
   // the view follows when they are.
   runner_->Start([this, ws = ws_.get(), column, ascending = sortDirection_] {
     velnor::SortByColumn(ws->list, column, ascending);
-    OnWindow(this, [this] {
+    PostToWindow(this, [this] {
       model_->Sync();
       FitColumns();
     });
@@ -345,7 +341,7 @@ void MainWindow::Find() {
   FindWindow* w = findWindow();
   runner_->Start([this, ws = ws_.get(), options = w->Options(), last = w->lastFoundRow()] {
     const int found = FindListRow(*ws, options, last);
-    OnWindow(this, [this, found] {
+    PostToWindow(this, [this, found] {
       find_->SetLastFoundRow(found);
       if (found > 0) view_->HighlightRow(found - 1);
     });
@@ -368,7 +364,7 @@ void MainWindow::RenameInPlace(int row, const QString& name) {
 void MainWindow::CopyRowInformation(int choice) {
   runner_->Start([this, ws = ws_.get(), choice] {
     QString text = ToQLines(RowInformationText(ws->list, choice));
-    OnWindow(this, [text] { QApplication::clipboard()->setText(text); });
+    PostToWindow(this, [text] { QApplication::clipboard()->setText(text); });
   });
 }
 
@@ -512,7 +508,7 @@ void MainWindow::StartFileOperation(FileOperationKind kind) {
   runner_->Start([this, ws = ws_.get(), kind, dialogs, calls = desktop_] {
     DesktopShell shell(calls);
     RunFileOperation(*ws, kind, dialogs, shell);
-    OnWindow(this, [this, kind] {
+    PostToWindow(this, [this, kind] {
       view_->setEnabled(true);
       // Folders moved, copied or deleted show in the tree as they are now.
       if (kind == FileOperationKind::Move || kind == FileOperationKind::Copy ||
@@ -540,7 +536,7 @@ void MainWindow::RunCommand(Command command, int data) {
     case Command::Execute:
       runner_->Start([this, &ws] {
         RunRules(ws, RunMode::Execute);
-        OnWindow(this, [this] { tree_->RefreshFolders(); });
+        PostToWindow(this, [this] { tree_->RefreshFolders(); });
       });
       break;
     case Command::Preview:
@@ -549,7 +545,7 @@ void MainWindow::RunCommand(Command command, int data) {
     case Command::Undo:
       runner_->Start([this, &ws] {
         Undo(ws);
-        OnWindow(this, [this] { tree_->RefreshFolders(); });
+        PostToWindow(this, [this] { tree_->RefreshFolders(); });
       });
       break;
     case Command::ReadFolder:

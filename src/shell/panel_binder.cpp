@@ -1,5 +1,7 @@
 #include "shell/panel_binder.h"
 
+#include "shell/window_thread.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +19,7 @@ PanelBinder::PanelBinder(PanelState& state, QObject* parent) : QObject(parent), 
   // PanelState may change on any thread (the command line, a rule reading nothing back); the
   // widgets follow on the window thread.
   state_.SetChangeListener([this](const std::string& name) {
-    QMetaObject::invokeMethod(this, [this, q = ToQ(name)] { Load(q); }, Qt::QueuedConnection);
+    PostToWindow(this, [this, q = ToQ(name)] { Load(q); });
   });
 }
 

@@ -1,5 +1,7 @@
 #include "shell/sounds.h"
 
+#include "shell/window_thread.h"
+
 #include <QAbstractButton>
 #include <QAudioDevice>
 #include <QCoreApplication>
@@ -103,7 +105,7 @@ QSoundEffect* Sounds::Effect(int slot) {
 
 void Sounds::Play(Sound sound) {
   if (QThread::currentThread() != thread()) {
-    QMetaObject::invokeMethod(this, [this, sound] { Play(sound); }, Qt::QueuedConnection);
+    PostToWindow(this, [this, sound] { Play(sound); });
     return;
   }
   emit played(sound);
@@ -113,8 +115,7 @@ void Sounds::Play(Sound sound) {
 
 void Sounds::SetMusic(bool playing) {
   if (QThread::currentThread() != thread()) {
-    QMetaObject::invokeMethod(this, [this, playing] { SetMusic(playing); },
-                              Qt::QueuedConnection);
+    PostToWindow(this, [this, playing] { SetMusic(playing); });
     return;
   }
   musicWanted_ = playing;

@@ -1,5 +1,7 @@
 #include "shell/window_notices.h"
 
+#include "shell/window_thread.h"
+
 #include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QThread>
@@ -52,16 +54,16 @@ void WindowNotices::TrayBalloon(const std::string& title, const std::string& tex
                                 BalloonIcon icon) {
   QString t = ToQ(CutToBytes(title, kBalloonTitleBytes));
   QString x = ToQLines(CutToBytes(text, kBalloonTextBytes));
-  QMetaObject::invokeMethod(this, [this, t, x, icon] {
+  PostToWindow(this, [this, t, x, icon] {
     if (tray_ && tray_->isVisible() && QSystemTrayIcon::supportsMessages())
       tray_->showMessage(t, x, TrayIcon(icon), 10000);
     else
       balloon_->ShowNotice(t, x, static_cast<int>(icon), 10000);
-  }, Qt::QueuedConnection);
+  });
 }
 
 void WindowNotices::HideTrayBalloon() {
-  QMetaObject::invokeMethod(balloon_, &QWidget::hide, Qt::QueuedConnection);
+  PostToWindow(balloon_, [b = balloon_] { b->hide(); });
 }
 
 TipsPopup* WindowNotices::EnsurePopup() {
@@ -78,9 +80,9 @@ TipsPopup* WindowNotices::EnsurePopup() {
 void WindowNotices::ShowTipsPopup(const std::string& title, const std::string& text,
                                   const std::string& link, std::function<void()> action) {
   QString t = ToQ(title), x = ToQLines(text), l = ToQ(link);
-  QMetaObject::invokeMethod(this, [this, t, x, l, action = std::move(action)] {
+  PostToWindow(this, [this, t, x, l, action = std::move(action)] {
     if (TipsPopup* popup = EnsurePopup()) popup->Show(t, x, l, action);
-  }, Qt::QueuedConnection);
+  });
 }
 
 MessageAnswer WindowNotices::ShowMessageBox(const std::string& text, MessageStyle style,
