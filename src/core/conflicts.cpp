@@ -13,7 +13,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -160,28 +159,14 @@ std::shared_ptr<const NameHashes> ListedNames(const std::string& folder, std::si
   return names;
 }
 
-// The listing read ahead on its own thread while a preview works through its rows.
-std::mutex aheadMutex;
-std::string aheadFolder;
-std::shared_future<void> aheadDone;
-
-// Waits for a listing of `folder` that is being read ahead.
-void AwaitListingAhead(const std::string& folder) {
-  std::shared_future<void> pending;
-  {
-    std::lock_guard lock(aheadMutex);
-    if (aheadDone.valid() && aheadFolder == folder) pending = aheadDone;
-  }
-  if (pending.valid()) pending.wait();
-}
-
 // Asks a folder whether it holds a name: one listing for a folder with many targets (a question
 // per name costs a system call each), a question per name for the few others.
 class FolderNames {
  public:
-  FolderNames(std::string_view folder, std::size_t questions) : folder_(folder) {
+  FolderNames(std::string_view folder, std::size_t questions, const FolderListingAhead* ahead)
+      : folder_(folder) {
     if (questions < kListFrom) return;
-    AwaitListingAhead(folder_);
+    if (ahead) ahead->Await(folder_);
     names_ = ListedNames(folder_, questions);
   }
   void Prefetch(std::uint64_t hash) const {
@@ -274,24 +259,19 @@ enum Problem : std::uint8_t { kNone, kInvalid, kDuplicate, kTaken };
 
 }  // namespace
 
-void ListFolderAhead(const std::string& folder, std::size_t expected) {
-  if (expected < kListFrom) return;
-  std::lock_guard lock(aheadMutex);
-  if (aheadDone.valid() && aheadFolder == folder &&
-      aheadDone.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-    return;
-  try {
-    // The kept listing is where the check finds the result.
-    std::shared_future<void> done =
-        std::async(std::launch::async, [folder, expected] { ListedNames(folder, expected); });
-    aheadFolder = folder;
-    aheadDone = std::move(done);
-  } catch (const std::system_error&) {
-    // No thread to spare: the check lists the folder itself.
-  }
+void FolderListingAhead::Start(const std::string& folder, std::size_t expected) {
+  if (expected < kListFrom || (folder == folder_ && !reading_.Done())) return;
+  // The kept listing is where the check finds the result.
+  reading_ = Beside([folder, expected] { ListedNames(folder, expected); });
+  folder_ = folder;
 }
 
-std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan, const RowNames& rowNames) {
+void FolderListingAhead::Await(std::string_view folder) const {
+  if (folder == folder_) reading_.Wait();
+}
+
+std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan, const RowNames& rowNames,
+                                            const FolderListingAhead* listing) {
   if (plan.texts() == PlanTexts::Kept) {
     // Checked as a preview's plan is, its own texts standing for the rows'.
     RenamePlan hashed(PlanTexts::Hashed);
@@ -308,7 +288,7 @@ std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan, const RowNam
       newName = plan[it->second].newName;
       return true;
     };
-    return FindNameConflicts(hashed, own);
+    return FindNameConflicts(hashed, own, listing);
   }
   PlanNames names(plan, rowNames);
   std::vector<Problem> problem(plan.size(), kNone);
@@ -360,7 +340,7 @@ std::vector<NameConflict> FindNameConflicts(const RenamePlan& plan, const RowNam
       }
       return leaving->FindOrAdd(i, PlanNames::kNew, false) >= 0;
     };
-    FolderNames onDisk(plan.FolderOf(entries[0]), entries.size());
+    FolderNames onDisk(plan.FolderOf(entries[0]), entries.size(), listing);
     for (std::size_t k = 0; k < n; ++k) {
       if (k + kAhead < n) {
         const std::uint64_t ahead = names.Hash(entries[k + kAhead], PlanNames::kNew);

@@ -85,7 +85,8 @@ std::string JournalFailureLine(const std::string& error, std::size_t done) {
   return why + "，已在写入记录的最后一步停止：" + std::to_string(done) + " 个文件已更改，其余没有更改。";
 }
 
-std::size_t MarkConflicts(Workspace& ws, const RenamePlan& plan) {
+std::size_t MarkConflicts(Workspace& ws, const RenamePlan& plan,
+                          const FolderListingAhead* listing) {
   // A preview's plan keeps hashes: the names it must compare are the rows' own and the new ones
   // the preview column shows.
   FileRow fetched;
@@ -95,7 +96,7 @@ std::size_t MarkConflicts(Workspace& ws, const RenamePlan& plan) {
     newName = std::move(fetched.cells[kColPreview]);
     return true;
   };
-  std::vector<NameConflict> conflicts = FindNameConflicts(plan, rowNames);
+  std::vector<NameConflict> conflicts = FindNameConflicts(plan, rowNames, listing);
   std::size_t count = conflicts.size();
   std::vector<RowId> rows;
   rows.reserve(count);
@@ -160,9 +161,17 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
   // An execute's bar counts a row when it is done: a row whose new name waits for the renames
   // counts when it is renamed.
   const bool renamesFollow = mode == RunMode::Execute;
+  // A preview of many rows ends with the conflict check, whose listing of the folder is read
+  // meanwhile on the other core.
+  FolderListingAhead listing;
+  constexpr std::size_t kListAheadAt = 64;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!ws.task.ContinueRun()) break;
+    const std::size_t planned = plan.size();
     if (ws.list.RowOfId(rows[i]) >= 0) engine.ProcessRow(ws, mode, tab, rows[i], *snapshot, plan);
+    if (mode == RunMode::Preview && planned < kListAheadAt && plan.size() >= kListAheadAt)
+      listing.Start(std::string(plan.FolderOf(plan.size() - 1)),
+                    static_cast<std::size_t>(ws.list.RowCount()));
     ws.task.SetProgress(static_cast<int>(i + 1 - (renamesFollow ? plan.size() : 0)));
     if (ws.changes.failed()) break;  // a change that cannot be journalled is not made
     changedBefore = i + 1;
@@ -171,7 +180,7 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
     ws.task.AddFailure(JournalFailureLine(ws.changes.error(), changedBefore));
   ws.changes.Finish();
   if (mode == RunMode::Preview) {
-    MarkConflicts(ws, plan);
+    MarkConflicts(ws, plan, &listing);
     return true;
   }
   // After the renames the names the column showed are the rows' own.

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "core/conflicts.h"
 #include "core/rename_plan.h"
 #include "core/run_journal.h"
 #include "core/workspace.h"
@@ -55,7 +56,8 @@ std::string RenameFailureLine(std::string_view oldName, std::string_view newName
 
 // Checks a preview's new names, keeps the conflicts for the list view and repaints their rows;
 // returns their number.
-std::size_t MarkConflicts(Workspace& ws, const RenamePlan& plan);
+std::size_t MarkConflicts(Workspace& ws, const RenamePlan& plan,
+                          const FolderListingAhead* listing = nullptr);
 
 // Finishes a run the last session left unfinished (see RecoverJournal) and tells the user with
 // a balloon. The window calls it at start-up, velnor-cli before its input; false when there was

@@ -13,10 +13,10 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "core/beside.h"
 #include "core/file_list.h"
 #include "platform/folder_handles.h"
 
@@ -40,15 +40,13 @@ class RowReadAhead {
         state_(new std::atomic<std::uint8_t>[rows_.size()]),
         ring_(kWindow) {
     for (std::size_t i = 0; i < rows_.size(); ++i) state_[i].store(kFree, std::memory_order_relaxed);
-    try {
-      helper_ = std::thread([this] { Help(); });
-    } catch (const std::system_error&) {
-      // No thread to spare: the loop reads every row itself.
-    }
+    // With no thread to spare the loop reads every row itself, and the stopped helper returns
+    // at once.
+    helper_ = Beside([this] { Help(); });
   }
   ~RowReadAhead() {
     stop_.store(true);
-    if (helper_.joinable()) helper_.join();
+    helper_.Wait();
   }
   RowReadAhead(const RowReadAhead&) = delete;
   RowReadAhead& operator=(const RowReadAhead&) = delete;
@@ -116,7 +114,7 @@ class RowReadAhead {
   std::size_t cursor_ = 0;             // the loop's next position
   std::atomic<std::size_t> taken_{0};  // positions before this one are taken by the loop
   std::atomic<bool> stop_{false};
-  std::thread helper_;
+  Beside helper_;
 };
 
 }  // namespace velnor

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <future>
 #include <iterator>
-#include <system_error>
 
+#include "core/beside.h"
 #include "core/rename_run.h"
 #include "core/run_journal.h"
 #include "input/input_filter.h"
@@ -99,17 +98,11 @@ class RowMaker {
     rows.clear();
     rows.resize(paths.size());
     const std::size_t half = paths.size() >= kSplitFrom ? paths.size() / 2 : 0;
-    std::future<void> second;
-    if (half > 0) {
-      try {
-        second = std::async(std::launch::async,
-                            [&] { MakeRange(paths, half, paths.size(), rows, helperFolders_); });
-      } catch (const std::system_error&) {
-        // No thread to spare: this thread makes them all.
-      }
-    }
-    MakeRange(paths, 0, second.valid() ? half : paths.size(), rows, folders_);
-    if (second.valid()) second.get();
+    Beside second;
+    if (half > 0)
+      second = Beside([&] { MakeRange(paths, half, paths.size(), rows, helperFolders_); });
+    MakeRange(paths, 0, half > 0 ? half : paths.size(), rows, folders_);
+    second.Wait();
   }
 
  private:

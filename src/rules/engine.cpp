@@ -139,15 +139,7 @@ int RuleEngine::ProcessRow(Workspace& ws, RunMode mode, int tab, RowId row,
                            RuleSnapshot& snapshot, RenamePlan& plan) {
   // The run hands back what this engine handed out.
   if (rule_ == nullptr || static_cast<RuleSnapshot*>(rule_) != &snapshot) return 0;
-  const std::size_t planned = plan.size();
-  int result = ProcessRowById(ws, ws.task, mode, tab, row, *rule_, plan, &folders_);
-  // A preview of many rows ends with the conflict check, whose listing of the folder can be
-  // read meanwhile on the other core.
-  constexpr std::size_t kListAheadAt = 64;
-  if (mode == RunMode::Preview && planned < kListAheadAt && plan.size() >= kListAheadAt)
-    ListFolderAhead(std::string(plan.FolderOf(plan.size() - 1)),
-                    static_cast<std::size_t>(ws.list.RowCount()));
-  return result;
+  return ProcessRowById(ws, ws.task, mode, tab, row, *rule_, plan, &folders_);
 }
 
 void RunRules(Workspace& ws, RunMode mode) {

@@ -15,9 +15,10 @@ namespace {
 
 using test::TempDir;
 
-std::map<RowId, std::string> Reasons(const RenamePlan& plan) {
+std::map<RowId, std::string> Reasons(const RenamePlan& plan,
+                                     const FolderListingAhead* listing = nullptr) {
   std::map<RowId, std::string> reasons;
-  for (const NameConflict& c : FindNameConflicts(plan)) reasons[c.id] = c.reason;
+  for (const NameConflict& c : FindNameConflicts(plan, {}, listing)) reasons[c.id] = c.reason;
   return reasons;
 }
 
@@ -64,11 +65,13 @@ TEST(NameConflicts, ListingReadAheadDoesNotHideLaterFiles) {
   }
   // A listing is kept only once the folder's last change lies a little in the past.
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  ListFolderAhead(folder, plan.size());
-  EXPECT_TRUE(FindNameConflicts(plan).empty());
-  ListFolderAhead(folder, plan.size());
+  FolderListingAhead listing;
+  listing.Start(folder, plan.size());
+  EXPECT_TRUE(FindNameConflicts(plan, {}, &listing).empty());
+  listing.Start(folder, plan.size());
   dir.File("b3");
-  EXPECT_EQ(Reasons(plan), (std::map<RowId, std::string>{{4, "已存在同名的文件或文件夹"}}));
+  EXPECT_EQ(Reasons(plan, &listing),
+            (std::map<RowId, std::string>{{4, "已存在同名的文件或文件夹"}}));
 }
 
 // A preview's plan keeps hashes and reads texts from the rows only where it must: it finds the
