@@ -5,13 +5,14 @@
 #   execute of 100,000 renames                              vs  bench/rename_floor.c
 #   tag preview (9.标签, read) of 10,000 MP3 files          vs  the find walk
 #   placeholders with file times (2.替换), 10,000 files      vs  the find walk
+#   photo preview by the day taken (6.插入), 10,000 JPEGs   vs  the find walk
 #   peak memory of read + preview of 1,000,000 files, over the peak of `velnor-cli --version`
 #   the CPU time of `velnor-cli --version`
 # and, when built, the window's longest stall at 100,000 rows, header sorts included
 # (bench/window_day).
 # Pairs alternate in order (A B, B A, ...); PAIRS (default 11) pairs each; medians and ranges.
 # Trees go to /dev/shm unless BENCH_DIR names another place (e.g. a folder on ext4).
-# Usage: bench/whole_commands.sh [build dir] [only: read|million|execute|tags|placeholders|start|sort]
+# Usage: bench/whole_commands.sh [build dir] [only: read|million|execute|tags|placeholders|photos|start|sort]
 # Not part of the test run.
 set -euo pipefail
 build=$(realpath "${1:-build}")
@@ -94,6 +95,25 @@ if want placeholders; then
     --set '编辑框替换标=[修改年][修改月][修改日]_[创建时]' --set 选择框启用元变量=真 --tab 2 --preview \
     --vs find "$work/t10k" -printf '%s %f\n'
   rm -rf "$work/t10k"
+fi
+
+if want photos; then
+  # Each file: a JPEG of 64 x 48 whose EXIF block (little-endian TIFF: IFD0 pointing to the Exif
+  # IFD, which holds DateTimeOriginal) says a day of May 2023, then a frame header and some data.
+  mkdir -p "$work/jpg"
+  exif='\xff\xd8\xff\xe1\x00\x48Exif\x00\x00II*\x00\x08\x00\x00\x00'
+  exif+='\x01\x00\x69\x87\x04\x00\x01\x00\x00\x00\x1a\x00\x00\x00\x00\x00\x00\x00'
+  exif+='\x01\x00\x03\x90\x02\x00\x14\x00\x00\x00\x2c\x00\x00\x00\x00\x00\x00\x00%s\x00'
+  frame='\xff\xc0\x00\x11\x08\x00\x30\x00\x40\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01'
+  frame+='\xff\xda\x00\x0c\x03\x01\x00\x02\x11\x03\x11\x00\x3f\x00%4000s\xff\xd9'
+  for i in $(seq 0 9999); do
+    printf -v day '%02d' $((i % 28 + 1))
+    printf "$exif$frame" "2023:05:$day 12:00:00" '' >"$work/jpg/IMG_$i.jpg"
+  done
+  echo "photo preview ([拍摄年]-[拍摄月]-[拍摄日]_ inserted, 6.插入), 10,000 JPEG files  vs  find -printf   (target <= 5x)"
+  pair -- "$cli" --read "$work/jpg" --set '编辑框插入字符=[拍摄年]-[拍摄月]-[拍摄日]_' \
+    --set 编辑框插入位置=0 --tab 6 --preview --vs find "$work/jpg" -printf '%s %f\n'
+  rm -rf "$work/jpg"
 fi
 
 if want start; then

@@ -8,6 +8,7 @@ packages=(
   qt6-translations-l10n
   libqt6dbus6 shared-mime-info
   libicu-dev libfreetype-dev libpcre2-dev
+  libexiv2-dev libtag1-dev libavformat-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fonts-noto-color-emoji python3 python3-mutagen xdg-utils
   dpkg-dev desktop-file-utils appstream

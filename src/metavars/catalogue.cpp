@@ -1,5 +1,6 @@
 #include "metavars/catalogue.h"
 
+#include "metavars/media_placeholders.h"
 #include "platform/fs.h"
 
 namespace velnor {
@@ -29,7 +30,13 @@ const std::vector<std::string>& MetaVariableList() {
       "修改季",       "修改月",       "修改周",   "修改日",   "修改时",   "修改分",
       "修改秒",       "修改毫秒",
   };
-  return names;
+  static const std::vector<std::string> all = [] {
+    std::vector<std::string> out = names;
+    for (const MediaPlaceholder& p : MediaPlaceholders())
+      out.emplace_back(p.token.substr(1, p.token.size() - 2));
+    return out;
+  }();
+  return all;
 }
 
 std::string MetaVariableListText() { return JoinLines(MetaVariableList()); }
@@ -60,9 +67,13 @@ std::string MetaVariableExplanationText() { return JoinLines(MetaVariableExplana
 std::string MetaVariableHint(int index) {
   const auto& names = MetaVariableList();
   const auto& lines = MetaVariableExplanations();
+  const auto& media = MediaPlaceholders();
   if (index < 0 || index >= static_cast<int>(names.size())) return {};
-  if (index < static_cast<int>(lines.size())) return lines[static_cast<std::size_t>(index)];
-  return "返回" + names[static_cast<std::size_t>(index)];
+  const auto i = static_cast<std::size_t>(index);
+  if (i < lines.size()) return lines[i];
+  if (const std::size_t first = names.size() - media.size(); i >= first)
+    return std::string(media[i - first].explanation);
+  return "返回" + names[i];
 }
 
 std::string ParentFolderOfPath(std::string_view path) {

@@ -8,7 +8,9 @@
 
 namespace velnor {
 
-// The 56 names of the MetaVariableList, in the order the list shows them (no brackets).
+// The names of the MetaVariableList, in the order the list shows them (no brackets): the 56
+// of paths, file, clock and file times, then the 17 of what a photo, recording or video says
+// about itself (MediaPlaceholders()).
 const std::vector<std::string>& MetaVariableList();
 // The list as the hidden edit box holds it: one name a line, CR LF separated.
 std::string MetaVariableListText();
@@ -17,7 +19,8 @@ std::string MetaVariableListText();
 const std::vector<std::string>& MetaVariableExplanations();
 std::string MetaVariableExplanationText();  // CR LF separated
 // What the label shows for the name at `index` (0-based) of the list: its explanation line for
-// the first 15 names, "返回" followed by the name for the others, empty out of range.
+// the first 15 names and for the facts of a file, "返回" followed by the name for the others,
+// empty out of range.
 std::string MetaVariableHint(int index);
 
 // The path without its last part: a trailing separator is ignored first; empty when no

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "metavars/catalogue.h"
+#include "metavars/media_placeholders.h"
 #include "platform/digest.h"
 #include "platform/file_text.h"
 #include "platform/folder_handles.h"
@@ -47,6 +48,30 @@ class Template {
       out += v;
       last = pos + token.size();
     }
+    out.append(text_, last, std::string::npos);
+    text_ = std::move(out);
+    Rescan();
+  }
+  // Replaces every occurrence of each of `tokens` in one pass, left to right, by `value`(its
+  // index): what a value puts in is not searched again.
+  template <class Tokens, class Value>
+  void SubstituteEach(const Tokens& tokens, Value&& value) {
+    std::string out;
+    std::size_t last = 0;
+    bool changed = false;
+    for (std::size_t pos : opens_) {
+      if (pos < last) continue;
+      for (std::size_t i = 0; i < tokens.size(); ++i) {
+        std::string_view token = tokens[i].token;
+        if (text_.compare(pos, token.size(), token) != 0) continue;
+        out.append(text_, last, pos - last);
+        out += value(i);
+        last = pos + token.size();
+        changed = true;
+        break;
+      }
+    }
+    if (!changed) return;
     out.append(text_, last, std::string::npos);
     text_ = std::move(out);
     Rescan();
@@ -152,7 +177,8 @@ constexpr std::pair<std::string_view, unsigned> kFileTimeTokens[] = {
     {"[创建", kTimeCreated}, {"[访问", kTimeAccessed}, {"[修改", kTimeModified}};
 
 std::string Expand(std::string_view input, std::string_view path, const CalendarTime* now,
-                   const FileTimes* knownTimes, FolderHandles* folders = nullptr) {
+                   const FileTimes* knownTimes, FolderHandles* folders = nullptr,
+                   const MediaFactsRead* knownMedia = nullptr) {
   Template text(input);
   // Each token is looked for once, in catalogue order; a value put in by an earlier token is
   // searched by the later ones only.
@@ -221,6 +247,19 @@ std::string Expand(std::string_view input, std::string_view path, const Calendar
     if (kinds & kTimeAccessed) SubstituteCalendar(text, kAccessed, times.accessed, true);
     if (kinds & kTimeModified) SubstituteCalendar(text, kModified, times.modified, true);
   }
+
+  // What the file says about itself comes last, so no text a file holds is taken for a
+  // placeholder; the file is read once for all of them, and only for the facts asked.
+  const auto& media = MediaPlaceholders();
+  unsigned facts = 0;
+  for (const MediaPlaceholder& p : media)
+    if (text.MayContain(p.token)) facts |= p.kind;
+  if (facts) {
+    const MediaFactsRead read = knownMedia && (facts & ~knownMedia->kinds) == 0
+                                    ? *knownMedia
+                                    : ReadPlaceholderFacts(path, facts, folders);
+    text.SubstituteEach(media, [&](std::size_t i) { return media[i].value(read.facts); });
+  }
   return text.Take();
 }
 
@@ -264,6 +303,12 @@ std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath
 std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath,
                                 FolderHandles& folders) {
   return Expand(text, fullPath, nullptr, nullptr, &folders);
+}
+
+std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath,
+                                FolderHandles& folders, const FileTimes* times,
+                                const MediaFactsRead* media) {
+  return Expand(text, fullPath, nullptr, times, &folders, media);
 }
 
 }  // namespace velnor

@@ -9,6 +9,7 @@
 namespace velnor {
 
 class FolderHandles;
+struct MediaFactsRead;
 
 // Replaces every catalogue token in `text` by its value for the file at `fullPath`.
 std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath);
@@ -27,6 +28,13 @@ std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath
 // `folders` for the run (which must not outlive a rename of that folder).
 std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath,
                                 FolderHandles& folders);
+
+// The same for one row of a preview of many: the file's times and media facts the caller read
+// already (ReadFileTimes, ReadPlaceholderFacts) stand in for the file's; either may be null, and
+// facts not read already are read relative to `folders`.
+std::string ExpandMetaVariables(std::string_view text, std::string_view fullPath,
+                                FolderHandles& folders, const FileTimes* times,
+                                const MediaFactsRead* media);
 
 // Whether `text` holds a token of the file's creation, access or modification time.
 bool MentionsFileTimes(std::string_view text);

@@ -1,9 +1,11 @@
 #include "rules/engine.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/conflicts.h"
 #include "core/file_operations.h"
+#include "metavars/media_placeholders.h"
 #include "metavars/meta_variables.h"
 #include "platform/fs.h"
 #include "rules/rule_table.h"
@@ -73,13 +75,18 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
   if (rule.ExpandsMetaVariablesNow(ws.panel)) {
     // Only a preview goes through the open folders: an execute may move a folder on the way,
     // and a handle would follow it where the row's path no longer leads.
-    if (!folders || mode != RunMode::Preview)
+    if (!folders || mode != RunMode::Preview) {
       newName = ExpandMetaVariables(newName, ctx.path);
-    else if (MentionsFileTimes(newName))
-      newName = ExpandMetaVariables(newName, ctx.path, nullptr,
-                                    rule.FileTimesOf(id, ctx.folder, ctx.name, *folders));
-    else
-      newName = ExpandMetaVariables(newName, ctx.path, *folders);
+    } else {
+      // What the placeholders read of the file may have been read ahead on a second thread.
+      std::optional<FileTimes> times;
+      std::optional<MediaFactsRead> media;
+      if (MentionsFileTimes(newName)) times = rule.FileTimesOf(id, ctx.folder, ctx.name, *folders);
+      if (unsigned kinds = MentionedMediaFacts(newName))
+        media = rule.MediaFactsOf(id, ctx.folder, ctx.name, kinds, *folders);
+      newName = ExpandMetaVariables(newName, ctx.path, *folders, times ? &*times : nullptr,
+                                    media ? &*media : nullptr);
+    }
   }
   rule.AfterRow();
   const bool noName = newName.empty();

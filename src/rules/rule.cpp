@@ -16,9 +16,23 @@ FileTimes TabRule::FileTimesOf(RowId id, const std::string& folder, const std::s
     times_ = std::make_unique<RowReadAhead<FileTimes>>(
         *list_, *rows_,
         [](const std::string& f, const std::string& n, FolderHandles& h) { return h.ReadTimes(f, n); });
-    list_ = nullptr;
   }
   return times_ ? times_->Take(id, folder, name, folders) : folders.ReadTimes(folder, name);
+}
+
+MediaFactsRead TabRule::MediaFactsOf(RowId id, const std::string& folder, const std::string& name,
+                                     unsigned kinds, FolderHandles& folders) {
+  if (!media_ && list_) {
+    media_ = std::make_unique<RowReadAhead<MediaFactsRead>>(
+        *list_, *rows_, [kinds](const std::string& f, const std::string& n, FolderHandles& h) {
+          return ReadPlaceholderFacts(f + n, kinds, &h);
+        });
+  }
+  if (media_) {
+    MediaFactsRead read = media_->Take(id, folder, name, folders);
+    if ((kinds & ~read.kinds) == 0) return read;
+  }
+  return ReadPlaceholderFacts(folder + name, kinds, &folders);
 }
 
 }  // namespace velnor

@@ -8,6 +8,7 @@
 #include "core/rename_run.h"
 #include "core/row_read_ahead.h"
 #include "core/workspace.h"
+#include "metavars/media_placeholders.h"
 
 namespace velnor {
 
@@ -52,6 +53,10 @@ class TabRule : public RuleSnapshot {
   // preview of many rows, else read here.
   FileTimes FileTimesOf(RowId id, const std::string& folder, const std::string& name,
                         FolderHandles& folders);
+  // The media facts among `kinds` of a row's file for its placeholders, read ahead likewise
+  // (for the kinds the first row asked; a row that asks for others reads them here).
+  MediaFactsRead MediaFactsOf(RowId id, const std::string& folder, const std::string& name,
+                              unsigned kinds, FolderHandles& folders);
   // Tabs 1, 2, 6 and 12 expand placeholders in their result when the panel says so.
   virtual bool ExpandsMetaVariables() const { return false; }
   // Whether this row's result is to be expanded: the panel's box is read again only after a
@@ -68,6 +73,7 @@ class TabRule : public RuleSnapshot {
   const FileList* list_ = nullptr;
   const std::vector<RowId>* rows_ = nullptr;  // the run's, for the length of its row loop
   std::unique_ptr<RowReadAhead<FileTimes>> times_;
+  std::unique_ptr<RowReadAhead<MediaFactsRead>> media_;
 };
 
 // A rule that reads its options from the panel for every row and only computes the new name:

@@ -50,7 +50,7 @@ TEST(AssistMatchTest, FiltersByCharactersOrPinyinInitials) {
 
 TEST(AssistMatchTest, EmptyFilterOffersTheWholeListAndWeekdaysNever) {
   EXPECT_EQ(Picked(""), MetaVariableList());
-  EXPECT_EQ(Picked("").size(), 56u);
+  EXPECT_EQ(Picked("").size(), 73u);
   EXPECT_TRUE(Picked("xtx").empty());  // 系统星期 works in a template but is not offered
 }
 

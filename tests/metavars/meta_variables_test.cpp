@@ -201,17 +201,18 @@ TEST(MetaVariablesTest, RandomTokensDrawOncePerCall) {
 
 TEST(MetaVariablesTest, CatalogueListsWorkingNames) {
   const auto& names = MetaVariableList();
-  ASSERT_EQ(names.size(), 56u);
+  ASSERT_EQ(names.size(), 73u);
   EXPECT_EQ(names.front(), "完整路径");
   EXPECT_EQ(names[20], "随机汉字");
-  EXPECT_EQ(names.back(), "修改毫秒");
+  EXPECT_EQ(names[55], "修改毫秒");
+  EXPECT_EQ(names.back(), "流派");
   ASSERT_EQ(MetaVariableExplanations().size(), 15u);
   EXPECT_EQ(MetaVariableListText().substr(0, 16), "完整路径\r\n目录\r\n");
   std::string explanations = MetaVariableExplanationText();
   EXPECT_EQ(std::count(explanations.begin(), explanations.end(), '\n'), 14);
   EXPECT_EQ(MetaVariableHint(0), MetaVariableExplanations()[0]);
   EXPECT_EQ(MetaVariableHint(15), "返回随机数字");
-  EXPECT_EQ(MetaVariableHint(56), "");
+  EXPECT_EQ(MetaVariableHint(73), "");
 
   test::TempDir dir;
   std::string file = dir.File("f.txt", "x");

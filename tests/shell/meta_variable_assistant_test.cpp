@@ -71,7 +71,7 @@ TEST_F(MetaVariableAssistantTest, TypingFiltersByInitialsAndKeepsTheFocus) {
   // "[" alone offers every name; a "]" typed after a name closes it.
   edit_->clear();
   QTest::keyClick(edit_, '[');
-  EXPECT_EQ(Offered().size(), 56);
+  EXPECT_EQ(Offered().size(), 73);
   edit_->insert(u"主名]x"_s);
   EXPECT_TRUE(Offered().isEmpty());
 }
@@ -140,9 +140,9 @@ TEST_F(MetaVariableAssistantTest, EscCaretMovesAndFocusLossCloseWithoutInserting
 
   // Moving the caret re-reads what precedes it: after the "[" the list is back, before it gone.
   QTest::keyClick(edit_, Qt::Key_Left);
-  EXPECT_EQ(Offered().size(), 17);  // "x": the 系统 and 修改 names
+  EXPECT_EQ(Offered().size(), 19);  // "x": the 系统, 修改 and 相机 names
   QTest::keyClick(edit_, Qt::Key_Left);
-  EXPECT_EQ(Offered().size(), 56);
+  EXPECT_EQ(Offered().size(), 73);
   QTest::keyClick(edit_, Qt::Key_Left);
   EXPECT_TRUE(Offered().isEmpty());
   QTest::keyClick(edit_, Qt::Key_End);
