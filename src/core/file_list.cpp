@@ -583,6 +583,26 @@ void FileList::SortRows(const std::function<bool(const FileRow&, const FileRow&)
   });
 }
 
+void FileList::OrderRows(
+    const std::function<std::vector<std::uint32_t>(const std::vector<RowView>&)>& order) {
+  ReorderLocked([&] {
+    std::vector<RowView> views;
+    views.reserve(rows_.size());
+    for (const StoredRow& row : rows_) views.push_back(RowView(*this, row));
+    const std::vector<std::uint32_t> wanted = order(views);
+    if (wanted.size() != rows_.size()) return;
+    std::vector<bool> seen(rows_.size());
+    for (std::uint32_t i : wanted) {
+      if (i >= seen.size() || seen[i]) return;
+      seen[i] = true;
+    }
+    std::vector<StoredRow> sorted;
+    sorted.reserve(rows_.size());
+    for (std::uint32_t i : wanted) sorted.push_back(std::move(rows_[i]));
+    rows_.swap(sorted);
+  });
+}
+
 void FileList::ReorderLocked(const std::function<void()>& reorder) {
   bool wasClean;
   {

@@ -65,8 +65,8 @@ struct StoredRow {
 };
 }  // namespace detail
 
-// A row read in place inside the list, handed to SortRows' comparator; valid only during that
-// call. Its texts are views into the list, so a sort copies no text.
+// A row read in place inside the list, handed to SortRows' comparator or OrderRows' order;
+// valid only during that call. Its texts are views into the list, so a sort copies no text.
 class RowView {
  public:
   std::string_view Cell(int column) const;
@@ -174,6 +174,11 @@ class FileList {
   // The same with a comparator on whole rows: copies every row out first, so it is for small
   // lists only.
   void SortRows(const std::function<bool(const FileRow&, const FileRow&)>& less);
+  // Reorders the rows as `order` says, under the lock: it is given the rows as they stand and
+  // returns their indexes in the new order (a sort that makes a key per row once). Anything but
+  // a permutation of all the rows leaves them as they are.
+  void OrderRows(
+      const std::function<std::vector<std::uint32_t>(const std::vector<RowView>&)>& order);
 
   // Replaces the icon namer (null: the default); the icon table is kept.
   void SetIconNamer(IconNamer namer);

@@ -3,45 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/name_order.h"
 #include "platform/regex.h"
 #include "platform/text.h"
 #include "platform/wildcard.h"
 
 namespace velnor {
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// -1, 0 or 1 in natural order, ignoring ASCII case; 0 only for texts equal in that order.
-int NaturalCompare(std::string_view a, std::string_view b) {
-  std::size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (IsDigit(a[i]) && IsDigit(b[j])) {
-      std::size_t si = i, sj = j;
-      while (si < a.size() && a[si] == '0') ++si;
-      while (sj < b.size() && b[sj] == '0') ++sj;
-      std::size_t ei = si, ej = sj;
-      while (ei < a.size() && IsDigit(a[ei])) ++ei;
-      while (ej < b.size() && IsDigit(b[ej])) ++ej;
-      if (ei - si != ej - sj) return ei - si < ej - sj ? -1 : 1;
-      if (int c = a.substr(si, ei - si).compare(b.substr(sj, ej - sj)); c != 0) return c < 0 ? -1 : 1;
-      i = ei, j = ej;
-      continue;
-    }
-    // Multi-byte characters compare by their bytes, which orders GB2312 hanzi by pinyin.
-    const unsigned char x = static_cast<unsigned char>(Fold(a[i]));
-    const unsigned char y = static_cast<unsigned char>(Fold(b[j]));
-    if (x != y) return x < y ? -1 : 1;
-    ++i, ++j;
-  }
-  if (i < a.size()) return 1;
-  if (j < b.size()) return -1;
-  return 0;
-}
-
-}  // namespace
 
 std::string RowInformationText(const FileList& list, int choice) {
   std::string out;
@@ -93,48 +60,83 @@ std::string_view InstantOfCell(std::string_view text) {
   return comma == std::string_view::npos ? text : text.substr(comma + 1);
 }
 
-// Cells compared as what they show: sizes by bytes, times by the instant, all else naturally.
-int CompareCells(int column, std::string_view a, std::string_view b) {
-  switch (column) {
-    case kColSize: {
-      const std::int64_t x = SizeOfCell(a), y = SizeOfCell(b);
-      return x < y ? -1 : x > y ? 1 : 0;
+// Two instants written alike differ only in their numbers: runs of digits compare by value, the
+// characters between them by their bytes.
+int CompareInstants(std::string_view a, std::string_view b) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (digit(a[i]) && digit(b[j])) {
+      std::size_t si = i, sj = j;
+      while (si < a.size() && a[si] == '0') ++si;
+      while (sj < b.size() && b[sj] == '0') ++sj;
+      std::size_t ei = si, ej = sj;
+      while (ei < a.size() && digit(a[ei])) ++ei;
+      while (ej < b.size() && digit(b[ej])) ++ej;
+      if (ei - si != ej - sj) return ei - si < ej - sj ? -1 : 1;
+      if (int c = a.substr(si, ei - si).compare(b.substr(sj, ej - sj)); c != 0)
+        return c < 0 ? -1 : 1;
+      i = ei, j = ej;
+      continue;
     }
-    case kColCreated:
-    case kColAccessed:
-    case kColModified:
-      return NaturalCompare(InstantOfCell(a), InstantOfCell(b));
-    default:
-      return NaturalCompare(a, b);
+    const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[j]);
+    if (x != y) return x < y ? -1 : 1;
+    ++i, ++j;
   }
+  if (i < a.size()) return 1;
+  if (j < b.size()) return -1;
+  return 0;
+}
+
+bool IsTimeColumn(int column) {
+  return column == kColCreated || column == kColAccessed || column == kColModified;
+}
+
+// Sizes by bytes, times by the instant; 0 where they show the same.
+int CompareMeasures(int column, std::string_view a, std::string_view b) {
+  if (column == kColSize) {
+    const std::int64_t x = SizeOfCell(a), y = SizeOfCell(b);
+    return x < y ? -1 : x > y ? 1 : 0;
+  }
+  return CompareInstants(InstantOfCell(a), InstantOfCell(b));
+}
+
+// Rows of equal cells by their full path and identity: a fixed order, so the two directions
+// are exact reverses.
+bool TieLess(const RowView& x, const RowView& y) {
+  const std::string_view folderX = x.Cell(kColFolder), folderY = y.Cell(kColFolder);
+  if (folderX != folderY) return folderX < folderY;
+  const std::string_view nameX = x.Cell(kColName), nameY = y.Cell(kColName);
+  if (nameX != nameY) return nameX < nameY;
+  return x.id() < y.id();
 }
 
 }  // namespace
 
-bool NaturalLess(std::string_view a, std::string_view b) {
-  const int c = NaturalCompare(a, b);
-  return c != 0 ? c < 0 : a < b;
-}
-
 void SortByColumn(FileList& list, int column, bool ascending) {
   if (column < 0 || column >= kColumnCount) return;
-  // Rows of equal text keep a fixed order by their full path and identity, so the two
-  // directions are exact reverses.
-  auto less = [column](const RowView& x, const RowView& y) {
-    const std::string_view a = x.Cell(column), b = y.Cell(column);
-    const int c = CompareCells(column, a, b);
-    if (c != 0) return c < 0;
-    if (a != b) return a < b;
-    const std::string_view folderX = x.Cell(kColFolder), folderY = y.Cell(kColFolder);
-    if (folderX != folderY) return folderX < folderY;
-    const std::string_view nameX = x.Cell(kColName), nameY = y.Cell(kColName);
-    if (nameX != nameY) return nameX < nameY;
-    return x.id() < y.id();
-  };
-  if (ascending)
-    list.SortRows(less);
-  else
-    list.SortRows([&less](const RowView& x, const RowView& y) { return less(y, x); });
+  if (column == kColSize || IsTimeColumn(column)) {
+    auto less = [column](const RowView& x, const RowView& y) {
+      const std::string_view a = x.Cell(column), b = y.Cell(column);
+      const int c = CompareMeasures(column, a, b);
+      if (c != 0) return c < 0;
+      if (a != b) return a < b;
+      return TieLess(x, y);
+    };
+    if (ascending)
+      list.SortRows(less);
+    else
+      list.SortRows([&less](const RowView& x, const RowView& y) { return less(y, x); });
+    return;
+  }
+  // Texts in the order names are read, a key made once per row.
+  list.OrderRows([column, ascending](const std::vector<RowView>& rows) {
+    std::vector<std::uint32_t> order = OrderByName(
+        rows.size(), [&rows, column](std::size_t i) { return rows[i].Cell(column); },
+        [&rows](std::uint32_t a, std::uint32_t b) { return TieLess(rows[a], rows[b]); });
+    if (!ascending) std::reverse(order.begin(), order.end());
+    return order;
+  });
 }
 
 int FindListRow(Workspace& ws, const FindOptions& o, int lastFound) {

@@ -18,10 +18,10 @@ inline constexpr int kCopyFullPath = 10;
 // rest joined by CR LF.
 std::string RowInformationText(const FileList& list, int choice);
 
-// Text order with runs of digits compared by value ("file2" before "file10") and ASCII letters
-// without case; equal keys fall back to the bytes, so the order is total.
-bool NaturalLess(std::string_view a, std::string_view b);
-// Orders the rows by one column's text; descending is the exact reverse of ascending.
+// Orders the rows by one column: sizes by the bytes they stand for, times by their instant, every
+// other column (names, new names, types, attributes, folders) in the order names are read
+// (platform/name_order.h). Rows of equal cells keep a fixed order, so descending is the exact
+// reverse of ascending.
 void SortByColumn(FileList& list, int column, bool ascending);
 
 struct FindOptions {

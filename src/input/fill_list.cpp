@@ -11,78 +11,20 @@
 #include "input/input_filter.h"
 #include "platform/folder_handles.h"
 #include "platform/fs.h"
+#include "platform/name_order.h"
 #include "platform/text.h"
 
 namespace velnor {
 namespace {
 
-// The file system hands out entries in no useful order; the list shows them the way a Windows
-// folder listing does, by name without regard to letter case.
-bool NameBefore(const std::string& a, const std::string& b) {
-  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-  const std::size_t n = std::min(a.size(), b.size());
-  // Names of one folder share long beginnings: equal stretches are skipped eight bytes at a
-  // time, and only a byte that differs is looked at for its letter case.
-  std::size_t i = 0;
-  for (;;) {
-    while (i + 8 <= n) {
-      std::uint64_t x, y;
-      std::memcpy(&x, a.data() + i, 8);
-      std::memcpy(&y, b.data() + i, 8);
-      if (x != y) break;
-      i += 8;
-    }
-    while (i < n && a[i] == b[i]) ++i;
-    if (i == n) break;
-    int x = lower(static_cast<unsigned char>(a[i])), y = lower(static_cast<unsigned char>(b[i]));
-    if (x != y) return x < y;
-    ++i;
-  }
-  return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-
-// Sorts by NameBefore. The names of a large folder mostly share a beginning (IMG_, 第…): each
-// is given a key of the eight bytes after the beginning all share, letters lowered, so most
-// comparisons are of two numbers side by side instead of two texts far apart in memory.
+// The file system hands out entries in no useful order; the list shows them in the order
+// names are read (platform/name_order.h).
 void SortByName(std::vector<DirEntry>& entries) {
-  constexpr std::size_t kKeyedFrom = 4096;
-  if (entries.size() < kKeyedFrom) {
-    std::sort(entries.begin(), entries.end(),
-              [](const DirEntry& a, const DirEntry& b) { return NameBefore(a.name, b.name); });
-    return;
-  }
-  const std::string& first = entries.front().name;
-  std::size_t shared = first.size();
-  for (const DirEntry& e : entries) {
-    const std::string& n = e.name;
-    std::size_t i = 0;
-    while (i < shared && i < n.size() && n[i] == first[i]) ++i;
-    shared = i;
-  }
-  struct Keyed {
-    std::uint64_t key;
-    std::uint32_t entry;
-  };
-  std::vector<Keyed> keyed(entries.size());
-  for (std::size_t k = 0; k < entries.size(); ++k) {
-    const std::string& n = entries[k].name;
-    std::uint64_t key = 0;
-    // Big-endian, so numbers compare as the bytes do; a name ending early gets zeros, which
-    // no name holds, so it comes first as NameBefore has it.
-    for (std::size_t i = 0; i < 8; ++i) {
-      unsigned char c = shared + i < n.size() ? static_cast<unsigned char>(n[shared + i]) : 0;
-      if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + ('a' - 'A'));
-      key = key << 8 | c;
-    }
-    keyed[k] = {key, static_cast<std::uint32_t>(k)};
-  }
-  std::sort(keyed.begin(), keyed.end(), [&entries](const Keyed& a, const Keyed& b) {
-    if (a.key != b.key) return a.key < b.key;
-    return NameBefore(entries[a.entry].name, entries[b.entry].name);
-  });
+  const std::vector<std::uint32_t> order = OrderByName(
+      entries.size(), [&entries](std::size_t i) -> std::string_view { return entries[i].name; });
   std::vector<DirEntry> sorted;
   sorted.reserve(entries.size());
-  for (const Keyed& k : keyed) sorted.push_back(std::move(entries[k.entry]));
+  for (std::uint32_t i : order) sorted.push_back(std::move(entries[i]));
   entries = std::move(sorted);
 }
 

@@ -3,7 +3,6 @@
 #include "shell/window_thread.h"
 
 #include <QCoreApplication>
-#include <QCollator>
 #include <QFileIconProvider>
 #include <QPointer>
 #include <QSet>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "platform/fs.h"
+#include "platform/name_order.h"
 #include "shell/qt_text.h"
 
 namespace velnor {
@@ -33,13 +33,18 @@ QString ChildPath(const QString& parent, const QString& name) {
   return parent.endsWith(u'/') ? parent + name : parent + u'/' + name;
 }
 
-// Folders in the order a file manager shows them: letter case aside, numbers by their value.
-void SortNames(std::vector<QString>& names) {
-  QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
-  collator.setNumericMode(true);
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
-  std::sort(names.begin(), names.end(),
-            [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+// The folders to show, in the order the list shows names: hidden folders stay hidden, as in a
+// file manager.
+std::vector<QString> ShownInOrder(const std::vector<std::string>& found) {
+  std::vector<std::string_view> shown;
+  shown.reserve(found.size());
+  for (const std::string& name : found)
+    if (!name.starts_with('.')) shown.push_back(name);
+  std::vector<QString> names;
+  names.reserve(shown.size());
+  for (std::uint32_t i : OrderByName(shown.size(), [&shown](std::size_t k) { return shown[k]; }))
+    names.push_back(ToQ(shown[i]));
+  return names;
 }
 
 }  // namespace
@@ -136,12 +141,7 @@ void FolderTreeModel::Read(Node* node) {
   QThreadPool::globalInstance()->start([self, path] {
     std::vector<std::string> found;
     ListSubfolders(FromQ(path), found);
-    std::vector<QString> names;
-    names.reserve(found.size());
-    // Hidden folders stay hidden, as in a file manager.
-    for (const std::string& name : found)
-      if (!name.starts_with('.')) names.push_back(ToQ(name));
-    SortNames(names);
+    std::vector<QString> names = ShownInOrder(found);
     // Handed over through the application object, which outlives the model: a model gone
     // meanwhile is simply not told.
     PostToWindow(qApp, [self, path, names = std::move(names)]() mutable {

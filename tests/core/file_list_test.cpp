@@ -245,6 +245,30 @@ TEST(FileList, RowsAreFoundByIdentityAfterSortsRemovalsAndAppends) {
   EXPECT_EQ(list.RowOfId(ids[1]), -1);
 }
 
+// An order that is not a permutation of the rows (short, repeated, out of range) changes
+// nothing; a permutation moves the rows, the current row with them.
+TEST(FileList, OrderRowsTakesOnlyAPermutation) {
+  FileList list;
+  for (const char* n : {"c", "a", "b"}) list.AppendRow(RowOf({n}));
+  list.SetCurrentRow(0);
+  auto names = [&list] {
+    std::string out;
+    for (int r = 0; r < list.RowCount(); ++r) out += list.Cell(r, kColName);
+    return out;
+  };
+  for (const std::vector<std::uint32_t>& bad :
+       {std::vector<std::uint32_t>{1, 2}, {1, 1, 2}, {0, 1, 3}}) {
+    list.OrderRows([&bad](const std::vector<RowView>&) { return bad; });
+    EXPECT_EQ(names(), "cab");
+  }
+  list.OrderRows([](const std::vector<RowView>& rows) {
+    EXPECT_EQ(rows.size(), 3u);
+    return std::vector<std::uint32_t>{1, 2, 0};
+  });
+  EXPECT_EQ(names(), "abc");
+  EXPECT_EQ(list.CurrentRow(), 2);
+}
+
 TEST(FileList, RowIdsFollowRowsThroughSortAndRemoval) {
   FileList list;
   for (const char* n : {"c", "a", "b"}) {

@@ -36,21 +36,33 @@ TEST(ListCommands, RowInformationOfHighlightedRows) {
   EXPECT_EQ(RowInformationText(list, kColSize), "5 B");
 }
 
-TEST(ListCommands, NaturalOrderAndExactReverse) {
+// Names as they are read (numbers by value in any form, Hanzi by pinyin); equal names by their
+// folder, so descending is the exact reverse.
+TEST(ListCommands, NamesSortAsReadAndDescendingIsTheExactReverse) {
   FileList list;
-  for (const char* n : {"file10.txt", "File2.txt", "file2.txt", "b", "a", "文件1", "file1.txt"})
+  for (const char* n :
+       {"第十集.mp4", "file10.txt", "第２集.mp4", "File2.txt", "张三.txt", "file2.txt",
+        "第二集.mp4", "b", "第十一集.mp4", "李四.txt", "a", "第2集.mp4", "文件1"})
     list.AppendRow(MakeRow(n));
+  FileRow twin = MakeRow("b");
+  twin.cells[kColFolder] = "/c/";
+  list.AppendRow(std::move(twin));
   SortByColumn(list, kColName, true);
-  const std::vector<std::string> up = Names(list);
-  EXPECT_EQ(up, (std::vector<std::string>{"a", "b", "file1.txt", "File2.txt", "file2.txt",
-                                          "file10.txt", "文件1"}));
+  EXPECT_EQ(Names(list),
+            (std::vector<std::string>{"a", "b", "b", "File2.txt", "file2.txt", "file10.txt",
+                                      "第2集.mp4", "第２集.mp4", "第二集.mp4", "第十集.mp4",
+                                      "第十一集.mp4", "李四.txt", "文件1", "张三.txt"}));
+  EXPECT_EQ(list.Cell(1, kColFolder), "/c/");
+  auto ids = [&list] {
+    std::vector<RowId> out;
+    for (int r = 0; r < list.RowCount(); ++r) out.push_back(list.IdOfRow(r));
+    return out;
+  };
+  const std::vector<RowId> up = ids();
   SortByColumn(list, kColName, false);
-  std::vector<std::string> down = Names(list);
+  std::vector<RowId> down = ids();
   std::reverse(down.begin(), down.end());
   EXPECT_EQ(down, up);
-  EXPECT_TRUE(NaturalLess("a9", "a10"));
-  EXPECT_FALSE(NaturalLess("a10", "a9"));
-  EXPECT_TRUE(NaturalLess("a01", "a1") != NaturalLess("a1", "a01"));
 }
 
 // Sizes sort by the bytes they stand for and times by the instant, not by their text.

@@ -97,15 +97,18 @@ TEST_F(FillListTest, ReadingOrders) {
 }
 
 TEST_F(FillListTest, FilesBeforeFoldersEachSortedByName) {
-  for (const char* n : {"b.txt", "A.txt", "c.txt", "中文.txt"}) dir.File(std::string("r/") + n);
+  for (const char* n :
+       {"b.txt", "A.txt", "c10.txt", "第十集.txt", "中文.txt", "c9.txt", "第２集.txt"})
+    dir.File(std::string("r/") + n);
   dir.Folder("r/zz");
   dir.Folder("r/Bb");
   ReadTreeFolder(ws, dir.path() + "/r");
-  EXPECT_EQ(RowNames(), (NameList{"A.txt", "b.txt", "c.txt", "中文.txt", "Bb", "zz"}));
+  EXPECT_EQ(RowNames(), (NameList{"A.txt", "b.txt", "c9.txt", "c10.txt", "第２集.txt", "第十集.txt",
+                                  "中文.txt", "Bb", "zz"}));
 }
 
-// A large folder is sorted through keys made after the beginning all its names share; the
-// order is the same: letter case ignored first, a name that ends early before a longer one.
+// The names of a large folder share a long beginning, which the sort passes over; the order is
+// the same: letter case ignored first, a name that ends early before a longer one.
 TEST_F(FillListTest, LargeFolderSortsAsASmallOne) {
   NameList expected = {"IMG_", "IMG_0000", "IMG_0000.jpg", "img_0000.JPG", "IMG_0000.jpga"};
   for (int i = 1; i < 4200; ++i) {

@@ -2,6 +2,7 @@
 // kept journal undoes a run after the program was started again.
 #include <gtest/gtest.h>
 
+#include "core/list_commands.h"
 #include "core/rename_run.h"
 #include "platform/fs.h"
 #include "rules/engine.h"
@@ -40,6 +41,20 @@ struct RunFixture {
   std::string In(const std::string& name) const { return ReadFile(dir.path() + "/" + name); }
   bool Has(const std::string& name) const { return PathExists(dir.path() + "/" + name); }
 };
+
+// Numbering follows the list: after a header sort by name, in the order the names are read.
+TEST(RunOrder, NumberingFollowsTheNameSort) {
+  RunFixture f;
+  f.Add({"第十集.txt", "第二集.txt", "第1集.txt", "第３集.txt"});
+  SortByColumn(f.ws.list, kColName, true);
+  f.Renumber("1");
+  RunRules(f.ws, RunMode::Preview);
+  const char* const read[] = {"第1集.txt", "第二集.txt", "第３集.txt", "第十集.txt"};
+  for (int r = 0; r < 4; ++r) {
+    EXPECT_EQ(f.ws.list.Cell(r, kColName), read[r]);
+    EXPECT_EQ(f.ws.list.Cell(r, kColPreview), std::to_string(r + 1) + ".txt");
+  }
+}
 
 TEST(RunOrder, RenumberingOntoItselfRunsFromTheEndAndUndoes) {
   RunFixture f;
