@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "rules/engine.h"
 #include "rules/undo.h"
+#include "tabs/catalogue.h"
 
 namespace velnor {
 namespace {
@@ -85,6 +86,8 @@ struct Options {
   int tab = kTabFilter;
   std::optional<RunMode> mode;
   bool undo = false;
+  bool history = false;
+  std::optional<int> undoRun;
   bool help = false;
   bool version = false;
   bool json = false;
@@ -108,6 +111,27 @@ std::optional<std::string> Absolute(const std::string& utf8) {
   path = std::filesystem::path(path).lexically_normal().string();
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return FromDiskPath(path);
+}
+
+// The undo history, newest first: its number for --undo-run, when, the tab, how many files and
+// the folder of the first.
+void PrintHistory(const std::vector<PastRun>& runs, JsonLines* json, std::ostream& out) {
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const PastRun& r = runs[i];
+    const std::string tab = r.tab >= 0 && r.tab < kPanelTabCount ? Tab(r.tab).caption : "";
+    if (json) {
+      json->Object({{"run", std::to_string(i + 1)},
+                    {"time", JsonString(GbToUtf8(PastRunTimeText(r)))},
+                    {"tab", std::to_string(r.tab)},
+                    {"tabName", JsonString(GbToUtf8(tab))},
+                    {"changed", std::to_string(r.changed)},
+                    {"folder", JsonString(GbToUtf8(r.folder))}});
+    } else {
+      out << GbToUtf8(std::to_string(i + 1) + "\t" + PastRunTimeText(r) + "\t" + tab + "\t" +
+                      std::to_string(r.changed) + " 个文件\t" + r.folder)
+          << '\n';
+    }
+  }
 }
 
 std::string NoPathMessage(const std::string& option, const std::string& utf8) {
@@ -159,6 +183,16 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
       opt.mode = m;
     } else if (a == "--undo") {
       opt.undo = true;
+    } else if (a == "--history") {
+      opt.history = true;
+    } else if (a == "--undo-run") {
+      auto v = value(i);
+      if (!v) return "选项 --undo-run 缺少参数 (missing value)";
+      if (v->empty() || v->size() > 3 || v->find_first_not_of("0123456789") != std::string::npos ||
+          std::stoi(*v) < 1)
+        return "--undo-run 需要撤销历史中的序号 (expected a run number from --history): " +
+               Utf8ToGb(*v);
+      opt.undoRun = std::stoi(*v);
     } else if (a == "--help" || a == "-h") {
       opt.help = true;
     } else if (a == "--version") {
@@ -334,6 +368,20 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     failures += Undo(ws);
     progress.End();
   }
+  bool refused = false;
+  if (opt.undoRun) {
+    progress.Begin(ws, "撤销");
+    const int result = UndoPastRun(ws, *opt.undoRun);
+    progress.End();
+    // A refusal has been told as a notice; nothing was changed.
+    refused = result < 0;
+    if (!refused) failures += result;
+  }
+  if (opt.history) {
+    PrintHistory(UndoHistory(ws), json ? &*json : nullptr, out);
+    if (json) json->FlushNotices();
+    return failures > 0 || refused ? 1 : 0;
+  }
   // After the other notices: one line per row whose new name the preview found in conflict.
   for (const NameConflict& c : ws.conflicts.Conflicts()) notices.Print("conflict", c.name, c.reason);
   if (json) {
@@ -342,7 +390,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   } else {
     PrintRows(ws, out);
   }
-  return failures > 0 ? 1 : 0;
+  return failures > 0 || refused ? 1 : 0;
 }
 
 }  // namespace velnor

@@ -97,7 +97,8 @@ std::size_t EditDistance(const std::vector<std::string>& a, const std::vector<st
 std::string CliUsage() {
   return "usage: velnor-cli [--config DIR] [--set NAME=VALUE]... [--read DIR] [--import FILE]\n"
          "                  [PATH...] [--export FILE] [--tab N] [--preview | --execute] [--undo]\n"
-         "                  [--json] | --list [TAB|menu] | --help | --version\n";
+         "                  [--undo-run N] [--history] [--json] | --list [TAB|menu] | --help |\n"
+         "                  --version\n";
 }
 
 std::string CliHelp() {
@@ -113,6 +114,10 @@ std::string CliHelp() {
                   "  --preview          预览更名效果，不改动文件 (preview)\n"
                   "  --execute          执行更名 (rename)\n"
                   "  --undo             撤销刚才的更名，无更名时撤销记录中的上一次 (undo)\n"
+                  "  --history          列出撤销历史：序号、时间、选项卡、文件数、文件夹，最新的在前 "
+                  "(list the runs undo can reach)\n"
+                  "  --undo-run N       撤销历史中的第 N 次更名；其文件被之后的更名改动过时拒绝 "
+                  "(undo run N of --history)\n"
                   "  --json             以 JSON 行输出：每行一个对象，然后 stats 与各条提示 "
                   "(JSON lines on stdout)\n"
                   "  --list [TAB|menu]  列出一个选项卡（或全部，或主菜单）的控件：名称、种类、文字、"
@@ -125,7 +130,7 @@ std::string CliHelp() {
   for (int t = 0; t < 16; ++t) h += (t % 4 == 0 ? "  " : "") + TabTitle(t) + (t % 4 == 3 ? "\n" : "\t");
   h += "\n输出 (output): 每个文件一行：勾选(1/0) 和九列文字，以 TAB 分隔；然后一行 \"--\" 和统计信息。"
        "提示写到标准错误。读入或更名超过一秒且标准错误是终端时，显示进度。\n"
-       "退出码 (exit status): 0 完成，1 有文件更名失败，2 参数错误（未改动任何文件）。\n"
+       "退出码 (exit status): 0 完成，1 有文件更名失败或撤销被拒绝，2 参数错误（未改动任何文件）。\n"
        "\n例子 (examples):\n"
        "  velnor-cli --read ~/照片 --set 编辑框替换源=IMG_ --set 编辑框替换标=旅行_ --tab 2 --preview\n"
        "      预览把 ~/照片 中文件名里的 IMG_ 替换为 旅行_\n"

@@ -42,6 +42,15 @@ void JsonLines::Row(bool ticked, const std::vector<std::pair<std::string, std::s
   out_ << line << "}\n";
 }
 
+void JsonLines::Object(const std::vector<std::pair<std::string, std::string>>& members) {
+  std::string line = "{";
+  for (const auto& [key, value] : members) {
+    if (line.size() > 1) line += ',';
+    line += JsonString(key) + ":" + value;
+  }
+  out_ << line << "}\n";
+}
+
 void JsonLines::Stats(const std::string& text, int failures) {
   out_ << "{\"stats\":{\"text\":" << JsonString(text) << ",\"failures\":" << failures << "}}\n";
 }

@@ -19,6 +19,8 @@ class JsonLines {
 
   // {"tick":1,"<column>":"<cell>",…}: the cells in column order, named by their headers.
   void Row(bool ticked, const std::vector<std::pair<std::string, std::string>>& cells);
+  // {"<key>":<value>,…}, the values already JSON.
+  void Object(const std::vector<std::pair<std::string, std::string>>& members);
   // {"stats":{"text":"…","failures":N}}
   void Stats(const std::string& text, int failures);
   // Kept until FlushNotices: notices arrive while the rows are still being made.

@@ -1,7 +1,10 @@
 #include "core/rename_run.h"
 
+#include <ctime>
+
 #include "core/conflicts.h"
 #include "core/file_operations.h"
+#include "core/run_history.h"
 #include "platform/folder_handles.h"
 #include "platform/memory.h"
 #include "tabs/catalogue.h"
@@ -257,9 +260,12 @@ void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode) {
   ws.conflicts.SetConflicts({});
   // A run the last session left cut off is finished before anything else changes a file.
   if (locked && JournalUnfinished(journalFolder)) RecoverUnfinishedRun(ws);
-  // An execute run takes the place of the last one's undo; a preview changes no file and
-  // leaves it.
-  if (mode == RunMode::Execute && locked) DiscardJournal(journalFolder);
+  // An execute run takes the place of the last one's undo, which moves into the undo history;
+  // a preview changes no file and leaves it.
+  if (mode == RunMode::Execute && locked) {
+    ArchiveLastRun(journalFolder);
+    NoteRunStart(journalFolder, ws.activeTab.load(), std::time(nullptr));
+  }
 
   bool ran = RowLoop(ws, engine, ws.activeTab.load(), mode, rows);
   const bool stopped = ws.task.control() == TaskControl::Stopped;

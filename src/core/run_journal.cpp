@@ -1025,6 +1025,9 @@ std::vector<PathRename> JournalUndoPlan(const std::string& configFolder) {
   plan.reserve(state.steps.size());
   for (std::size_t i = state.steps.size(); i-- > 0;) {
     JournalState::DoneStep& s = state.steps[i];
+    // A row whose name stayed was stepped over: there is nothing to put back, and its file may
+    // have gone elsewhere since.
+    if (s.from == s.to) continue;
     plan.push_back({std::move(s.to), std::move(s.from), state.plan[s.entry].identity});
   }
   return plan;

@@ -7,6 +7,7 @@
 
 #include "core/beside.h"
 #include "core/rename_run.h"
+#include "core/run_history.h"
 #include "core/run_journal.h"
 #include "input/input_filter.h"
 #include "platform/folder_handles.h"
@@ -181,9 +182,9 @@ void ReadTreeFolder(Workspace& ws, const std::string& folder) {
         "这将导致无法撤销上次更名操作！确定要读入吗？",
         {MessageButtons::OkCancel, MessageIcon::Question}, "更名记录已存在！");
     if (answer != MessageAnswer::Ok) return;
-    // A journal another instance is writing is its own.
+    // A journal another instance is writing is its own. The run stays in the undo history.
     JournalLock lock;
-    if (lock.Acquire(journalFolder)) DiscardJournal(journalFolder);
+    if (lock.Acquire(journalFolder)) ArchiveLastRun(journalFolder);
   }
   // The busy test above only tells the user; the claim is what keeps two tasks apart.
   if (!ws.task.TryBegin(TaskKind::Filling)) {

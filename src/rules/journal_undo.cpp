@@ -142,8 +142,9 @@ bool PutBackTimes(Workspace& ws, RowId row, const std::string& path, const FileT
   return true;
 }
 
-void UndoJournalChanges(Workspace& ws, const std::vector<JournalChange>& changes) {
-  UndoContext c{ws, ws.JournalFolder(), {}};
+void UndoJournalChanges(Workspace& ws, const std::vector<JournalChange>& changes,
+                        const std::string& journalFolder) {
+  UndoContext c{ws, journalFolder, {}};
   for (int i = 0, n = ws.list.RowCount(); i < n; ++i)
     c.rowAt.emplace(ws.list.FullPath(i), ws.list.IdOfRow(i));
   for (const JournalChange& change : changes) {

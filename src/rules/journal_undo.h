@@ -16,6 +16,8 @@ bool PutBackTimes(Workspace& ws, RowId row, const std::string& path, const FileT
 
 // Puts back each change, last first; rows that show one of the files follow it. A change that
 // cannot be put back (the file was changed or moved since) is counted as a failure.
-void UndoJournalChanges(Workspace& ws, const std::vector<JournalChange>& changes);
+// `journalFolder` holds the journal they come from, and the bytes it kept.
+void UndoJournalChanges(Workspace& ws, const std::vector<JournalChange>& changes,
+                        const std::string& journalFolder);
 
 }  // namespace velnor

@@ -4,6 +4,7 @@
 
 #include "core/file_operations.h"
 #include "core/rename_run.h"
+#include "core/run_history.h"
 #include "rules/journal_undo.h"
 
 namespace velnor {
@@ -67,45 +68,27 @@ bool UndoJournal(Workspace& ws, const std::string& journalFolder,
   return true;
 }
 
-}  // namespace
 
-int Undo(Workspace& ws) {
-  // Undo and a run must never change the same files or the record at the same time.
-  if (!ws.task.TryBegin(TaskKind::Undo)) {
-    ws.task.IsBusy(ws.notices);
-    return 0;
-  }
-  // Nor may another instance's run with the same settings folder.
-  JournalLock lock;
-  const std::string journalFolder = ws.JournalFolder();
-  if (!lock.Acquire(journalFolder)) {
-    ws.task.End();
-    ws.notices.TrayBalloon("当前有任务", kJournalBusyText, BalloonIcon::Warning);
-    return 1;
-  }
-  ws.task.ResetCounters();
-  // A run cut off by a kill is finished first, and is then undone like any run.
-  RecoverUnfinishedRun(ws, true);
+// Puts back the run whose journal is in `folder`; false when it holds nothing undo can act on.
+// `undone` tells whether it was put back (an undo whose own journal could not be written
+// changed nothing and leaves the run for another try).
+bool UndoRunIn(Workspace& ws, const std::string& folder, bool& undone) {
   // The journal is the record: it holds every step as it was made, and every change a rule
   // made to a file itself.
-  std::vector<PathRename> kept = JournalUndoPlan(journalFolder);
+  std::vector<PathRename> kept = JournalUndoPlan(folder);
   std::vector<JournalChange> keptChanges;
-  if (kept.empty()) keptChanges = JournalUndoChanges(journalFolder);
-  if (kept.empty() && keptChanges.empty()) {
-    ws.task.End();
-    ws.notices.TrayBalloon("不能撤销", "当前不能撤销，因为尚未有更名记录或更名记录已被删除！",
-                           BalloonIcon::Warning);
-    return 0;
-  }
-  bool undone = true;
+  if (kept.empty()) keptChanges = JournalUndoChanges(folder);
+  if (kept.empty() && keptChanges.empty()) return false;
+  undone = true;
   if (!kept.empty())
-    undone = UndoJournal(ws, journalFolder, kept);
+    undone = UndoJournal(ws, folder, kept);
   else
-    UndoJournalChanges(ws, keptChanges);
-  // Undone once: the journal can no longer be. An undo that could not begin leaves it for
-  // another try.
-  if (undone) DiscardJournal(journalFolder);
+    UndoJournalChanges(ws, keptChanges, folder);
+  return true;
+}
 
+// The end of every undo: the counters, the list and the user are told.
+int FinishUndo(Workspace& ws) {
   int failures = ws.task.failures();
   std::string failureText = ws.task.failureText();
   ws.task.ResetCounters();
@@ -121,6 +104,84 @@ int Undo(Workspace& ws) {
         nullptr);
   }
   return failures;
+}
+
+enum class Claim { Taken, TaskBusy, JournalBusy };
+
+// Claims the task and the journal lock for an undo; the user is told when either is held.
+Claim BeginUndo(Workspace& ws, JournalLock& lock, const std::string& journalFolder) {
+  // Undo and a run must never change the same files at the same time.
+  if (!ws.task.TryBegin(TaskKind::Undo)) {
+    ws.task.IsBusy(ws.notices);
+    return Claim::TaskBusy;
+  }
+  // Nor may another instance's run with the same settings folder.
+  if (!lock.Acquire(journalFolder)) {
+    ws.task.End();
+    ws.notices.TrayBalloon("当前有任务", kJournalBusyText, BalloonIcon::Warning);
+    return Claim::JournalBusy;
+  }
+  ws.task.ResetCounters();
+  return Claim::Taken;
+}
+
+}  // namespace
+
+int Undo(Workspace& ws) {
+  JournalLock lock;
+  const std::string journalFolder = ws.JournalFolder();
+  if (Claim claim = BeginUndo(ws, lock, journalFolder); claim != Claim::Taken)
+    return claim == Claim::JournalBusy ? 1 : 0;
+  // A run cut off by a kill is finished first, and is then undone like any run.
+  RecoverUnfinishedRun(ws, true);
+  bool undone = false;
+  if (!UndoRunIn(ws, journalFolder, undone)) {
+    ws.task.End();
+    ws.notices.TrayBalloon("不能撤销", "当前不能撤销，因为尚未有更名记录或更名记录已被删除！",
+                           BalloonIcon::Warning);
+    return 0;
+  }
+  // Undone once: the journal can no longer be.
+  if (undone) DiscardJournal(journalFolder);
+  return FinishUndo(ws);
+}
+
+std::vector<PastRun> UndoHistory(Workspace& ws) {
+  JournalLock lock;
+  const std::string journalFolder = ws.JournalFolder();
+  // Journals another instance is writing are its own; reading them waits for another time.
+  if (!lock.Acquire(journalFolder)) return {};
+  return RunHistory(journalFolder);
+}
+
+int UndoPastRun(Workspace& ws, int number, std::string* refusal) {
+  JournalLock lock;
+  const std::string journalFolder = ws.JournalFolder();
+  if (Claim claim = BeginUndo(ws, lock, journalFolder); claim != Claim::Taken) {
+    if (refusal) *refusal = claim == Claim::JournalBusy ? kJournalBusyText : "当前有任务";
+    return -1;
+  }
+  RecoverUnfinishedRun(ws, true);
+  const std::vector<PastRun> runs = RunHistory(journalFolder);
+  std::string why;
+  int inTheWay = -1;
+  if (number < 1 || static_cast<std::size_t>(number) > runs.size())
+    why = "撤销历史中没有第 " + std::to_string(number) + " 次更名！";
+  else if ((inTheWay = RunInTheWay(runs, static_cast<std::size_t>(number - 1))) >= 0)
+    why = "第 " + std::to_string(number) + " 次更名的文件已被之后的第 " +
+          std::to_string(inTheWay + 1) + " 次更名改动，请先撤销第 " +
+          std::to_string(inTheWay + 1) + " 次更名！";
+  bool undone = false;
+  if (why.empty() && !UndoRunIn(ws, runs[number - 1].journalFolder, undone))
+    why = "当前不能撤销，因为尚未有更名记录或更名记录已被删除！";
+  if (!why.empty()) {
+    ws.task.End();
+    ws.notices.TrayBalloon("不能撤销", why, BalloonIcon::Warning);
+    if (refusal) *refusal = why;
+    return -1;
+  }
+  if (undone) ForgetPastRun(journalFolder, runs[number - 1]);
+  return FinishUndo(ws);
 }
 
 }  // namespace velnor

@@ -37,6 +37,7 @@ const MenuLine kMenuTable[] = {
     {0, u"&1、主要操作"},
     {1, u"&1、开始批量更改所勾选文件名", C::Execute},
     {1, u"&2、撤销上一次更名", C::Undo},
+    {1, u"撤销历史…", C::UndoHistory},
     {1, u"&3、预览所勾选文件名实际的更名效果", C::Preview},
     {1, u"&4、读入目录树当前目录下文件", C::ReadFolder},
     {1, u"-"},

@@ -18,7 +18,7 @@ class PanelBinder;
 
 enum class Command {
   None,
-  Execute, Undo, Preview, ReadFolder,
+  Execute, Undo, UndoHistory, Preview, ReadFolder,
   CheckAll, UncheckAll, InvertChecks,
   Move, Copy, Delete, Shortcut, Open, Locate, LocateFolder,
   CopyInfo,  // the row information sub-items; the action's data is the choice 0 to 10

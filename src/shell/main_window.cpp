@@ -54,6 +54,7 @@
 #include "shell/task_runner.h"
 #include "shell/tray_icon.h"
 #include "shell/update_checker.h"
+#include "shell/undo_history_window.h"
 #include "shell/window_notices.h"
 
 namespace velnor {
@@ -329,6 +330,22 @@ void MainWindow::SortByColumn(int column) {
   });
 }
 
+UndoHistoryWindow* MainWindow::undoHistoryWindow() {
+  if (!history_) {
+    history_ = new UndoHistoryWindow(this, *ws_, *runner_);
+    // Folders the undo renamed show under their old names again.
+    connect(history_, &UndoHistoryWindow::undone, this, [this] { tree_->RefreshFolders(); });
+  }
+  return history_;
+}
+
+void MainWindow::ShowUndoHistory() {
+  UndoHistoryWindow* w = undoHistoryWindow();
+  w->Refresh();
+  w->show();
+  w->raise();
+}
+
 FindWindow* MainWindow::findWindow() {
   if (!find_) {
     find_ = new FindWindow(this);
@@ -547,6 +564,9 @@ void MainWindow::RunCommand(Command command, int data) {
         Undo(ws);
         PostToWindow(this, [this] { tree_->RefreshFolders(); });
       });
+      break;
+    case Command::UndoHistory:
+      ShowUndoHistory();
       break;
     case Command::ReadFolder:
       ReadFolder();

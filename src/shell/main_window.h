@@ -34,6 +34,7 @@ class UpdateChecker;
 class PanelBinder;
 class TaskPanel;
 class TaskRunner;
+class UndoHistoryWindow;
 class WindowNotices;
 
 class MainWindow : public QMainWindow {
@@ -76,6 +77,9 @@ class MainWindow : public QMainWindow {
   void Find();
   void FindNext();
   FindWindow* findWindow();
+  // "撤销历史…", made on first use.
+  UndoHistoryWindow* undoHistoryWindow();
+  void ShowUndoHistory();
   // The desktop's handlers for opening and showing files (tests put in recorders).
   void SetDesktopCalls(DesktopCalls calls) { desktop_ = std::move(calls); }
   // What switches the machine off (tests put in a recorder).
@@ -133,6 +137,7 @@ class MainWindow : public QMainWindow {
   bool exitConfirmed_ = false;
   bool sortDirection_ = false;
   FindWindow* find_ = nullptr;
+  UndoHistoryWindow* history_ = nullptr;
   ContentPreview* contentPreview_ = nullptr;
   QWidget* about_ = nullptr;
   QWidget* donation_ = nullptr;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTableView>
 #include <QTest>
 #include <QThread>
@@ -175,6 +176,18 @@ TEST_F(MainWindowTest, UndoEndsOnlyWhereTheUserIsTold) {
   Trigger(u"撤销更名");
   EXPECT_EQ(window->notices().balloon()->title(), QStringLiteral("不能撤销"));
   EXPECT_TRUE(PathExists(dir.path() + "/名1.txt"));
+
+  // The run is still in the undo history, which puts it back.
+  Trigger(u"撤销历史…");
+  auto* history = Find<QTreeWidget>(u"列表撤销历史");
+  ASSERT_TRUE(history);
+  ASSERT_TRUE(WaitFor([&] { return history->topLevelItemCount() == 1; }));
+  EXPECT_EQ(history->topLevelItem(0)->text(2), QStringLiteral("替换"));
+  EXPECT_EQ(history->topLevelItem(0)->text(3), QStringLiteral("2"));
+  history->setCurrentItem(history->topLevelItem(0));
+  Find<QAbstractButton>(u"按钮撤销所选更名")->click();
+  ASSERT_TRUE(WaitFor([&] { return PathExists(dir.path() + "/a1.txt") && history->topLevelItemCount() == 0; }));
+  EXPECT_TRUE(PathExists(dir.path() + "/a2.txt"));
 }
 
 // Closing a panel after typing in it picks no row and opens no preview; arrow keys through
