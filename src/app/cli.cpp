@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "rules/engine.h"
 #include "rules/undo.h"
+#include "services/presets.h"
 #include "tabs/catalogue.h"
 
 namespace velnor {
@@ -88,6 +89,8 @@ struct Options {
   bool undo = false;
   bool history = false;
   std::optional<int> undoRun;
+  std::optional<std::string> preset, savePreset;
+  bool presets = false;
   bool help = false;
   bool version = false;
   bool json = false;
@@ -185,6 +188,12 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
       opt.undo = true;
     } else if (a == "--history") {
       opt.history = true;
+    } else if (a == "--preset" || a == "--save-preset") {
+      auto v = value(i);
+      if (!v) return "选项 " + Utf8ToGb(a) + " 缺少参数 (missing value)";
+      (a == "--preset" ? opt.preset : opt.savePreset) = Utf8ToGb(*v);
+    } else if (a == "--presets") {
+      opt.presets = true;
     } else if (a == "--undo-run") {
       auto v = value(i);
       if (!v) return "选项 --undo-run 缺少参数 (missing value)";
@@ -313,6 +322,17 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   CliNotices notices(progress, json ? &*json : nullptr);
   Workspace ws(notices);
   ws.configFolder = opt.config ? *opt.config : ConfigFolder();
+  // A rule set first, so the --sets that follow can change what it holds.
+  if (opt.preset) {
+    std::optional<Preset> preset = FindPreset(ws.configFolder, *opt.preset);
+    if (!preset) {
+      err << "velnor-cli: " << GbToUtf8("没有名为“" + *opt.preset + "”的方案 (no such preset)")
+          << '\n';
+      return 2;
+    }
+    ApplyPreset(*preset, ws.panel);
+    if (!opt.tabGiven) opt.tab = preset->tab;
+  }
   for (const auto& [name, value] : opt.sets) {
     const std::string key = Utf8ToGb(name);
     if (!ws.panel.Has(key)) {
@@ -326,6 +346,23 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
           << CliUsage();
       return 2;
     }
+  }
+  if (opt.savePreset) {
+    std::string why;
+    if (!SavePreset(ws.configFolder, *opt.savePreset, opt.tab, ws.panel, &why)) {
+      err << "velnor-cli: --save-preset: " << GbToUtf8(why) << '\n';
+      return 2;
+    }
+  }
+  if (opt.presets) {
+    std::string why;
+    std::vector<Preset> presets = ReadPresets(ws.configFolder, &why);
+    if (!why.empty()) {
+      err << "velnor-cli: " << GbToUtf8(why) << '\n';
+      return 2;
+    }
+    out << GbToUtf8(PresetListText(presets));
+    return 0;
   }
   RecoverUnfinishedRun(ws);
   if (opt.read) {

@@ -97,8 +97,8 @@ std::size_t EditDistance(const std::vector<std::string>& a, const std::vector<st
 std::string CliUsage() {
   return "usage: velnor-cli [--config DIR] [--set NAME=VALUE]... [--read DIR] [--import FILE]\n"
          "                  [PATH...] [--export FILE] [--tab N] [--preview | --execute] [--undo]\n"
-         "                  [--undo-run N] [--history] [--json] | --list [TAB|menu] | --help |\n"
-         "                  --version\n";
+         "                  [--undo-run N] [--history] [--preset NAME] [--save-preset NAME]\n"
+         "                  [--json] | --presets | --list [TAB|menu] | --help | --version\n";
 }
 
 std::string CliHelp() {
@@ -118,6 +118,11 @@ std::string CliHelp() {
                   "(list the runs undo can reach)\n"
                   "  --undo-run N       撤销历史中的第 N 次更名；其文件被之后的更名改动过时拒绝 "
                   "(undo run N of --history)\n"
+                  "  --preset NAME      载入方案：设置其选项卡的选项并选中该选项卡，之后的 --set 仍可改动 "
+                  "(load a preset)\n"
+                  "  --save-preset NAME 把 --tab 所选选项卡的当前选项（含 --set）存为方案 "
+                  "(save a preset)\n"
+                  "  --presets          列出全部方案：名称、选项卡、各选项的值 (list presets)\n"
                   "  --json             以 JSON 行输出：每行一个对象，然后 stats 与各条提示 "
                   "(JSON lines on stdout)\n"
                   "  --list [TAB|menu]  列出一个选项卡（或全部，或主菜单）的控件：名称、种类、文字、"

@@ -41,7 +41,43 @@ bool IsKey(std::string_view line, std::string_view key, std::string_view* value)
   return true;
 }
 
+void CreateFolders(const std::string& folder) {
+  if (folder.empty() || PathExists(folder)) return;
+  // The settings folder and any missing parents.
+  for (std::size_t i = 1; i <= folder.size(); ++i)
+    if (i == folder.size() || folder[i] == kPathSeparator)
+      if (std::string partial = folder.substr(0, i); !PathExists(partial)) CreateFolder(partial);
+}
+
 }  // namespace
+
+bool ReadIniSections(std::string_view path, std::vector<IniSection>& sections) {
+  sections.clear();
+  std::string text;
+  if (!ReadWholeFile(path, text)) return !PathExists(path);
+  for (std::string_view line : Lines(text)) {
+    std::string_view name;
+    if (IsSection(line, &name)) {
+      sections.push_back({std::string(name), {}});
+      continue;
+    }
+    const std::size_t eq = line.find('=');
+    if (sections.empty() || eq == std::string_view::npos) continue;
+    sections.back().values.emplace_back(std::string(Trim(line.substr(0, eq))),
+                                        std::string(Trim(line.substr(eq + 1))));
+  }
+  return true;
+}
+
+bool WriteIniSections(std::string_view path, const std::vector<IniSection>& sections) {
+  std::string out;
+  for (const IniSection& section : sections) {
+    out += "[" + section.name + "]\r\n";
+    for (const auto& [key, value] : section.values) out += key + "=" + value + "\r\n";
+  }
+  CreateFolders(FolderOfPath(path));
+  return WriteFileReplacing(path, out);
+}
 
 std::string SettingsFilePath(std::string_view configFolder) {
   return WithTrailingSeparator(configFolder) + kSettingsFileName;
@@ -94,17 +130,7 @@ bool WriteIniValue(std::string_view path, std::string_view section, std::string_
     if (!sectionSeen) emit("[" + std::string(section) + "]\r");
     emit(entry);
   }
-  std::string folder = FolderOfPath(path);
-  if (!folder.empty() && !PathExists(folder)) {
-    // Create the settings folder and any missing parents.
-    std::string partial;
-    for (std::size_t i = 1; i <= folder.size(); ++i) {
-      if (i == folder.size() || folder[i] == kPathSeparator) {
-        partial = folder.substr(0, i);
-        if (!PathExists(partial)) CreateFolder(partial);
-      }
-    }
-  }
+  CreateFolders(FolderOfPath(path));
   return WriteFileReplacing(path, out);
 }
 

@@ -54,6 +54,7 @@
 #include "shell/task_runner.h"
 #include "shell/tray_icon.h"
 #include "shell/update_checker.h"
+#include "shell/preset_menu.h"
 #include "shell/undo_history_window.h"
 #include "shell/window_notices.h"
 
@@ -181,6 +182,11 @@ void MainWindow::BuildWidgets() {
   menus_ = BuildMainMenus(menuBar(), this, *binder_,
                           [this](Command c, int d) { RunCommand(c, d); });
   addToolBar(Qt::TopToolBarArea, menus_.toolbar);
+  // A rule set loaded opens its tab with its values, and the instant preview runs.
+  presets_ = new PresetMenu(menuBar(), this, *ws_, [this](int tab) {
+    PanelButtonClicked(tab, true);
+    runner_->RequestPreview(tab, [ws = ws_.get()](int t) { RunInstantPreview(*ws, t); });
+  });
 
   area_ = new QWidget(this);
   area_->setObjectName(QStringLiteral("主区域"));

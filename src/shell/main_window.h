@@ -35,6 +35,7 @@ class PanelBinder;
 class TaskPanel;
 class TaskRunner;
 class UndoHistoryWindow;
+class PresetMenu;
 class WindowNotices;
 
 class MainWindow : public QMainWindow {
@@ -47,6 +48,7 @@ class MainWindow : public QMainWindow {
   Workspace& workspace() { return *ws_; }
   WindowNotices& notices() { return *notices_; }
   TaskRunner& runner() { return *runner_; }
+  PresetMenu& presets() { return *presets_; }
   FileListModel& model() { return *model_; }
 
   // Restores the saved placement, shows the window and finishes the start-up; `args` are the
@@ -138,6 +140,7 @@ class MainWindow : public QMainWindow {
   bool sortDirection_ = false;
   FindWindow* find_ = nullptr;
   UndoHistoryWindow* history_ = nullptr;
+  PresetMenu* presets_ = nullptr;
   ContentPreview* contentPreview_ = nullptr;
   QWidget* about_ = nullptr;
   QWidget* donation_ = nullptr;

@@ -22,6 +22,7 @@
 #include "shell/control_panel.h"
 #include "shell/file_list_model.h"
 #include "shell/main_window.h"
+#include "shell/preset_menu.h"
 #include "shell/qt_text.h"
 #include "shell/task_runner.h"
 #include "shell/window_notices.h"
@@ -113,6 +114,26 @@ TEST_F(MainWindowTest, TypingPreviewsOnlyTheFirstTwentyRows) {
   EXPECT_EQ(ws().list.Cell(0, kColPreview), "100.txt");
   window->runner().WaitForIdle();
   EXPECT_EQ(ws().list.Cell(20, kColPreview), "");
+}
+
+// A rule set saved from the 方案 menu and loaded back opens its tab with its values, and the
+// instant preview shows them.
+TEST_F(MainWindowTest, ARuleSetSavedAndLoadedFromTheMenu) {
+  dir.File("a1.txt");
+  ReadFolder(dir.path(), 1);
+  ReplaceAWith(QStringLiteral("甲"));
+  window->presets().askText = [](const QString&, const QString&, const QString&) {
+    return QStringLiteral("换甲");
+  };
+  Trigger(u"&1、把当前选项卡的设置存为方案…");
+  ReplaceAWith(QStringLiteral("乙"));
+  ASSERT_TRUE(WaitFor([&] { return ws().list.Cell(0, kColPreview) == "乙1.txt"; }));
+  Find<QAbstractButton>(u"控制_替换")->click();  // the panel closed
+  Trigger(u"换甲（替换）");
+  EXPECT_EQ(Find<QLineEdit>(u"编辑框替换标")->text(), QStringLiteral("甲"));
+  EXPECT_TRUE(Find<QWidget>(u"ControlPanel")->isVisible());
+  EXPECT_TRUE(WaitFor([&] { return ws().list.Cell(0, kColPreview) == "甲1.txt"; }))
+      << ws().list.Cell(0, kColPreview);
 }
 
 TEST_F(MainWindowTest, PreviewExecuteAndUndoFromTheToolbar) {

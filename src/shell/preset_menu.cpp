@@ -1,0 +1,112 @@
+#include "shell/preset_menu.h"
+
+#include <QInputDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+
+#include "core/workspace.h"
+#include "services/presets.h"
+#include "shell/qt_text.h"
+#include "tabs/catalogue.h"
+
+namespace velnor {
+
+namespace {
+
+QStringList PresetNames(const std::vector<Preset>& presets) {
+  QStringList names;
+  for (const Preset& p : presets) names << ToQ(p.name);
+  return names;
+}
+
+}  // namespace
+
+PresetMenu::PresetMenu(QMenuBar* bar, QWidget* window, Workspace& ws,
+                       std::function<void(int)> openTab)
+    : QObject(bar), window_(window), ws_(ws), openTab_(std::move(openTab)) {
+  askText = [this](const QString& title, const QString& label, const QString& text) {
+    bool ok = false;
+    QString answer = QInputDialog::getText(window_, title, label, QLineEdit::Normal, text, &ok);
+    return ok ? answer.trimmed() : QString();
+  };
+  askItem = [this](const QString& title, const QString& label, const QStringList& items) {
+    bool ok = false;
+    QString answer = QInputDialog::getItem(window_, title, label, items, 0, false, &ok);
+    return ok ? answer : QString();
+  };
+  QMenu* menu = bar->addMenu(QStringLiteral("&5、方案"));
+  menu->setObjectName(QStringLiteral("方案菜单"));
+  QAction* save = menu->addAction(QStringLiteral("&1、把当前选项卡的设置存为方案…"));
+  save->setObjectName(QStringLiteral("菜单保存方案"));
+  load_ = menu->addMenu(QStringLiteral("&2、载入方案"));
+  load_->setObjectName(QStringLiteral("菜单载入方案"));
+  menu->addSeparator();
+  QAction* rename = menu->addAction(QStringLiteral("&3、重命名方案…"));
+  rename->setObjectName(QStringLiteral("菜单重命名方案"));
+  QAction* remove = menu->addAction(QStringLiteral("&4、删除方案…"));
+  remove->setObjectName(QStringLiteral("菜单删除方案"));
+  connect(save, &QAction::triggered, this, &PresetMenu::Save);
+  connect(rename, &QAction::triggered, this, &PresetMenu::Rename);
+  connect(remove, &QAction::triggered, this, &PresetMenu::Delete);
+  connect(load_, &QMenu::aboutToShow, this, &PresetMenu::FillLoadMenu);
+  FillLoadMenu();
+}
+
+void PresetMenu::FillLoadMenu() {
+  load_->clear();
+  const std::vector<Preset> presets = ReadPresets(ws_.configFolder);
+  for (const Preset& p : presets) {
+    QAction* a = load_->addAction(ToQ(p.name + "（" + Tab(p.tab).caption + "）"));
+    a->setObjectName(QStringLiteral("方案_") + ToQ(p.name));
+    connect(a, &QAction::triggered, this, [this, name = ToQ(p.name)] { Load(name); });
+  }
+  if (presets.empty()) load_->addAction(QStringLiteral("（还没有方案）"))->setEnabled(false);
+}
+
+void PresetMenu::Load(const QString& name) {
+  std::optional<Preset> preset = FindPreset(ws_.configFolder, FromQ(name));
+  if (!preset) return Warn("没有名为“" + FromQ(name) + "”的方案！");
+  ApplyPreset(*preset, ws_.panel);
+  openTab_(preset->tab);
+}
+
+void PresetMenu::Save() {
+  const int tab = ws_.activeTab.load();
+  const QString name = askText(QStringLiteral("保存方案"),
+                               QStringLiteral("把“%1”选项卡的当前设置存为方案，方案名称：")
+                                   .arg(ToQ(Tab(tab).caption)),
+                               {});
+  if (name.isEmpty()) return;
+  std::string why;
+  if (!SavePreset(ws_.configFolder, FromQ(name), tab, ws_.panel, &why)) return Warn(why);
+  FillLoadMenu();
+}
+
+void PresetMenu::Rename() {
+  const QStringList names = PresetNames(ReadPresets(ws_.configFolder));
+  if (names.isEmpty()) return Warn("还没有方案！");
+  const QString from = askItem(QStringLiteral("重命名方案"), QStringLiteral("要重命名的方案："), names);
+  if (from.isEmpty()) return;
+  const QString to = askText(QStringLiteral("重命名方案"), QStringLiteral("新的方案名称："), from);
+  if (to.isEmpty() || to == from) return;
+  std::string why;
+  if (!RenamePreset(ws_.configFolder, FromQ(from), FromQ(to), &why)) return Warn(why);
+  FillLoadMenu();
+}
+
+void PresetMenu::Delete() {
+  const QStringList names = PresetNames(ReadPresets(ws_.configFolder));
+  if (names.isEmpty()) return Warn("还没有方案！");
+  const QString name = askItem(QStringLiteral("删除方案"), QStringLiteral("要删除的方案："), names);
+  if (name.isEmpty()) return;
+  std::string why;
+  if (!DeletePreset(ws_.configFolder, FromQ(name), &why)) return Warn(why);
+  FillLoadMenu();
+}
+
+void PresetMenu::Warn(const std::string& why) {
+  ws_.notices.TrayBalloon("方案", why, BalloonIcon::Warning);
+}
+
+}  // namespace velnor

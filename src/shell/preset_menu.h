@@ -1,0 +1,46 @@
+// The menu "&5、方案": saves the current tab's options as a rule set under a name, loads one
+// back (its tab opens with those values and the instant preview runs), renames and deletes them.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+namespace velnor {
+
+struct Workspace;
+
+class PresetMenu : public QObject {
+  Q_OBJECT
+
+ public:
+  // `openTab` shows a tab of the control panel and starts its instant preview.
+  PresetMenu(QMenuBar* bar, QWidget* window, Workspace& ws, std::function<void(int)> openTab);
+
+  // The questions the menu asks; tests put in their own answers. An empty answer cancels.
+  std::function<QString(const QString& title, const QString& label, const QString& text)> askText;
+  std::function<QString(const QString& title, const QString& label, const QStringList& items)>
+      askItem;
+
+  void Load(const QString& name);
+
+ private:
+  void FillLoadMenu();
+  void Save();
+  void Rename();
+  void Delete();
+  void Warn(const std::string& why);
+
+  QWidget* window_;
+  Workspace& ws_;
+  std::function<void(int)> openTab_;
+  QMenu* load_;
+};
+
+}  // namespace velnor
