@@ -14,6 +14,7 @@
 #include "platform/fs.h"
 #include "platform/text.h"
 #include "rules/engine.h"
+#include "rules/map_rule.h"
 #include "rules/undo.h"
 #include "services/presets.h"
 #include "tabs/catalogue.h"
@@ -89,7 +90,7 @@ struct Options {
   bool undo = false;
   bool history = false;
   std::optional<int> undoRun;
-  std::optional<std::string> preset, savePreset;
+  std::optional<std::string> preset, savePreset, map;
   bool presets = false;
   bool help = false;
   bool version = false;
@@ -194,6 +195,12 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
       (a == "--preset" ? opt.preset : opt.savePreset) = Utf8ToGb(*v);
     } else if (a == "--presets") {
       opt.presets = true;
+    } else if (a == "--map") {
+      auto v = value(i);
+      if (!v) return "选项 --map 缺少参数 (missing value)";
+      auto path = Absolute(*v);
+      if (!path) return NoPathMessage("--map", *v);
+      opt.map = *path;
     } else if (a == "--undo-run") {
       auto v = value(i);
       if (!v) return "选项 --undo-run 缺少参数 (missing value)";
@@ -396,8 +403,13 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   int failures = 0;
   if (opt.mode) {
     progress.Begin(ws, *opt.mode == RunMode::Preview ? "预览" : "更名");
-    RunRules(ws, *opt.mode);
+    std::string why;
+    const bool ran = opt.map ? RunNameMap(ws, *opt.mode, *opt.map, &why) : (RunRules(ws, *opt.mode), true);
     progress.End();
+    if (!ran) {
+      err << "velnor-cli: --map: " << GbToUtf8(why) << '\n';
+      return 2;
+    }
     failures = ws.task.failures();
   }
   if (opt.undo) {

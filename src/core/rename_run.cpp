@@ -213,7 +213,8 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
 
 }  // namespace
 
-void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode) {
+void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode, int tab) {
+  const int runTab = tab >= 0 ? tab : ws.activeTab.load();
   // The busy test and the claim are one step; a refused claim tells the user why.
   if (!ws.task.TryBegin(TaskKind::Run)) {
     ws.task.IsBusy(ws.notices);
@@ -226,7 +227,7 @@ void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode) {
                              "点击载入文件名到列表", ws.readTreeFolder);
     return;
   }
-  if (ws.activeTab.load() == kTabFilter) {
+  if (runTab == kTabFilter) {
     ws.task.End();
     ws.notices.TrayBalloon("尚未指定更名类型", "您尚未选定控制面板里的焦点更名板块",
                            BalloonIcon::Warning);
@@ -264,10 +265,10 @@ void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode) {
   // a preview changes no file and leaves it.
   if (mode == RunMode::Execute && locked) {
     ArchiveLastRun(journalFolder);
-    NoteRunStart(journalFolder, ws.activeTab.load(), std::time(nullptr));
+    NoteRunStart(journalFolder, runTab, std::time(nullptr));
   }
 
-  bool ran = RowLoop(ws, engine, ws.activeTab.load(), mode, rows);
+  bool ran = RowLoop(ws, engine, runTab, mode, rows);
   const bool stopped = ws.task.control() == TaskControl::Stopped;
   ws.task.set_control(TaskControl::Idle);  // past its last row: no progress to show
 

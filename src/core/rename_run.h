@@ -37,7 +37,8 @@ class RowEngine {
 // The whole run, on the calling thread; the window calls it from a worker. The rows ticked at
 // its start are processed by identity, so a sort or a removal meanwhile can neither skip nor
 // repeat one; a row removed before its turn is passed over. Progress counts them 1..N.
-void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode);
+// `tab` is the rule's tab; -1: the active one.
+void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode, int tab = -1);
 
 // Renames rows as planned, in the order of ApplyOrderedRenames, journalled in the workspace's
 // journal folder; the rows follow their files. Returns what became of each entry. Nothing is

@@ -54,6 +54,7 @@
 #include "shell/task_runner.h"
 #include "shell/tray_icon.h"
 #include "shell/update_checker.h"
+#include "rules/map_rule.h"
 #include "shell/preset_menu.h"
 #include "shell/undo_history_window.h"
 #include "shell/window_notices.h"
@@ -183,10 +184,20 @@ void MainWindow::BuildWidgets() {
                           [this](Command c, int d) { RunCommand(c, d); });
   addToolBar(Qt::TopToolBarArea, menus_.toolbar);
   // A rule set loaded opens its tab with its values, and the instant preview runs.
-  presets_ = new PresetMenu(menuBar(), this, *ws_, [this](int tab) {
-    PanelButtonClicked(tab, true);
-    runner_->RequestPreview(tab, [ws = ws_.get()](int t) { RunInstantPreview(*ws, t); });
-  });
+  presets_ = new PresetMenu(
+      menuBar(), this, *ws_,
+      [this](int tab) {
+        PanelButtonClicked(tab, true);
+        runner_->RequestPreview(tab, [ws = ws_.get()](int t) { RunInstantPreview(*ws, t); });
+      },
+      [this](bool execute, const std::string& path) {
+        runner_->Start([this, execute, path] {
+          std::string why;
+          if (!RunNameMap(*ws_, execute ? RunMode::Execute : RunMode::Preview, path, &why))
+            ws_->notices.TrayBalloon("对照表", why, BalloonIcon::Warning);
+          if (execute) PostToWindow(this, [this] { tree_->RefreshFolders(); });
+        });
+      });
 
   area_ = new QWidget(this);
   area_->setObjectName(QStringLiteral("主区域"));

@@ -1,5 +1,6 @@
 #include "shell/preset_menu.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,8 +24,13 @@ QStringList PresetNames(const std::vector<Preset>& presets) {
 }  // namespace
 
 PresetMenu::PresetMenu(QMenuBar* bar, QWidget* window, Workspace& ws,
-                       std::function<void(int)> openTab)
-    : QObject(bar), window_(window), ws_(ws), openTab_(std::move(openTab)) {
+                       std::function<void(int)> openTab,
+                       std::function<void(bool, const std::string&)> runMap)
+    : QObject(bar), window_(window), ws_(ws), openTab_(std::move(openTab)), runMap_(std::move(runMap)) {
+  askFile = [this](const QString& title) {
+    return QFileDialog::getOpenFileName(window_, title, {},
+                                        QStringLiteral("对照表 (*.txt *.csv *.tsv);;所有文件 (*)"));
+  };
   askText = [this](const QString& title, const QString& label, const QString& text) {
     bool ok = false;
     QString answer = QInputDialog::getText(window_, title, label, QLineEdit::Normal, text, &ok);
@@ -46,6 +52,16 @@ PresetMenu::PresetMenu(QMenuBar* bar, QWidget* window, Workspace& ws,
   rename->setObjectName(QStringLiteral("菜单重命名方案"));
   QAction* remove = menu->addAction(QStringLiteral("&4、删除方案…"));
   remove->setObjectName(QStringLiteral("菜单删除方案"));
+  menu->addSeparator();
+  for (bool execute : {false, true}) {
+    QAction* a = menu->addAction(execute ? QStringLiteral("&6、按对照表更名…")
+                                         : QStringLiteral("&5、按对照表预览…"));
+    a->setObjectName(execute ? QStringLiteral("菜单按对照表更名") : QStringLiteral("菜单按对照表预览"));
+    connect(a, &QAction::triggered, this, [this, execute] {
+      const QString file = askFile(QStringLiteral("选择对照表"));
+      if (!file.isEmpty()) runMap_(execute, FromQ(file));
+    });
+  }
   connect(save, &QAction::triggered, this, &PresetMenu::Save);
   connect(rename, &QAction::triggered, this, &PresetMenu::Rename);
   connect(remove, &QAction::triggered, this, &PresetMenu::Delete);

@@ -1,5 +1,6 @@
 // The menu "&5、方案": saves the current tab's options as a rule set under a name, loads one
-// back (its tab opens with those values and the instant preview runs), renames and deletes them.
+// back (its tab opens with those values and the instant preview runs), renames and deletes them;
+// and previews or runs a list of new names (对照表) chosen as a file.
 #pragma once
 
 #include <QObject>
@@ -20,13 +21,16 @@ class PresetMenu : public QObject {
   Q_OBJECT
 
  public:
-  // `openTab` shows a tab of the control panel and starts its instant preview.
-  PresetMenu(QMenuBar* bar, QWidget* window, Workspace& ws, std::function<void(int)> openTab);
+  // `openTab` shows a tab of the control panel and starts its instant preview; `runMap` runs a
+  // list file over the ticked rows.
+  PresetMenu(QMenuBar* bar, QWidget* window, Workspace& ws, std::function<void(int)> openTab,
+             std::function<void(bool execute, const std::string& path)> runMap);
 
   // The questions the menu asks; tests put in their own answers. An empty answer cancels.
   std::function<QString(const QString& title, const QString& label, const QString& text)> askText;
   std::function<QString(const QString& title, const QString& label, const QStringList& items)>
       askItem;
+  std::function<QString(const QString& title)> askFile;
 
   void Load(const QString& name);
 
@@ -40,6 +44,7 @@ class PresetMenu : public QObject {
   QWidget* window_;
   Workspace& ws_;
   std::function<void(int)> openTab_;
+  std::function<void(bool, const std::string&)> runMap_;
   QMenu* load_;
 };
 

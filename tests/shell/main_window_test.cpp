@@ -136,6 +136,18 @@ TEST_F(MainWindowTest, ARuleSetSavedAndLoadedFromTheMenu) {
       << ws().list.Cell(0, kColPreview);
 }
 
+TEST_F(MainWindowTest, AListOfNewNamesFromTheMenu) {
+  dir.File("a1.txt");
+  ReadFolder(dir.path(), 1);
+  TempDir lists;
+  const std::string list = lists.File("map.tsv", "a1.txt\t对照😀.txt\n");
+  window->presets().askFile = [&](const QString&) { return ToQ(list); };
+  Trigger(u"&5、按对照表预览…");
+  EXPECT_EQ(ws().list.Cell(0, kColPreview), "对照😀.txt");
+  Trigger(u"&6、按对照表更名…");
+  EXPECT_TRUE(PathExists(dir.path() + "/对照😀.txt"));
+}
+
 TEST_F(MainWindowTest, PreviewExecuteAndUndoFromTheToolbar) {
   for (const char* n : {"甲a.txt", "b-a.txt", "😀a.txt"}) dir.File(n, n);
   ReadFolder(dir.path(), 3);
