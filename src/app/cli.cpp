@@ -91,6 +91,7 @@ struct Options {
   bool history = false;
   std::optional<int> undoRun;
   std::optional<std::string> preset, savePreset, map;
+  std::vector<std::string> chain;
   bool presets = false;
   bool help = false;
   bool version = false;
@@ -195,6 +196,16 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
       (a == "--preset" ? opt.preset : opt.savePreset) = Utf8ToGb(*v);
     } else if (a == "--presets") {
       opt.presets = true;
+    } else if (a == "--chain") {
+      auto v = value(i);
+      if (!v || v->empty()) return "选项 --chain 缺少参数 (missing value)";
+      std::string names = Utf8ToGb(*v);
+      for (std::size_t start = 0;;) {
+        const std::size_t comma = names.find(',', start);
+        opt.chain.push_back(names.substr(start, comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
     } else if (a == "--map") {
       auto v = value(i);
       if (!v) return "选项 --map 缺少参数 (missing value)";
@@ -404,10 +415,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (opt.mode) {
     progress.Begin(ws, *opt.mode == RunMode::Preview ? "预览" : "更名");
     std::string why;
-    const bool ran = opt.map ? RunNameMap(ws, *opt.mode, *opt.map, &why) : (RunRules(ws, *opt.mode), true);
+    const bool ran = opt.map             ? RunNameMap(ws, *opt.mode, *opt.map, &why)
+                     : !opt.chain.empty() ? RunPresetChain(ws, *opt.mode, opt.chain, &why)
+                                          : (RunRules(ws, *opt.mode), true);
     progress.End();
     if (!ran) {
-      err << "velnor-cli: --map: " << GbToUtf8(why) << '\n';
+      err << "velnor-cli: " << (opt.map ? "--map: " : "--chain: ") << GbToUtf8(why) << '\n';
       return 2;
     }
     failures = ws.task.failures();

@@ -98,7 +98,7 @@ std::string CliUsage() {
   return "usage: velnor-cli [--config DIR] [--set NAME=VALUE]... [--read DIR] [--import FILE]\n"
          "                  [PATH...] [--export FILE] [--tab N] [--preview | --execute] [--undo]\n"
          "                  [--undo-run N] [--history] [--preset NAME] [--save-preset NAME]\n"
-         "                  [--map FILE]\n"
+         "                  [--map FILE | --chain NAME,NAME...]\n"
          "                  [--json] | --presets | --list [TAB|menu] | --help | --version\n";
 }
 
@@ -124,6 +124,8 @@ std::string CliHelp() {
                   "  --save-preset NAME 把 --tab 所选选项卡的当前选项（含 --set）存为方案 "
                   "(save a preset)\n"
                   "  --presets          列出全部方案：名称、选项卡、各选项的值 (list presets)\n"
+                  "  --chain N1,N2,...  把几个方案依次作用于同一次更名（方案链），每一步处理上一步的结果 "
+                  "(run presets as one chain)\n"
                   "  --map FILE         按对照表更名（与 --preview 或 --execute 一起用）：每行“原名称<TAB>新名称”"
                   "或 CSV“原名称,新名称”，原名称可为完整路径；或每行一个新名称，按列表顺序给勾选的项目 "
                   "(rename from a list)\n"

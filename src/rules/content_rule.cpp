@@ -163,7 +163,7 @@ class ContentTabRule : public TabRule {
   RuleOutcome Apply(RowContext& row) override {
     bool unreadable = false;
     std::string name =
-        ContentRule(row.path, ReadContentOptions(row.ws.panel, row.ws.configFolder), &unreadable);
+        ContentRule(row.path, ReadContentOptions(row.Panel(), row.ws.configFolder), &unreadable);
     return unreadable ? UnreadableFileOutcome(row) : RuleOutcome::NewName(std::move(name));
   }
 };

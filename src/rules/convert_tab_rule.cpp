@@ -27,7 +27,7 @@ class ConvertTabRule : public TabRule {
  public:
   explicit ConvertTabRule(ConvertOptions options) : options_(std::move(options)) {}
   RuleOutcome Apply(RowContext& row) override {
-    int target = ReadNameTarget(row.ws.panel, "单选框转换文件名", "单选框转换主名");
+    int target = ReadNameTarget(row.Panel(), "单选框转换文件名", "单选框转换主名");
     return RuleOutcome::NewName(ConvertRule(row.name, target, options_));
   }
 

@@ -80,12 +80,12 @@ namespace {
 class PinyinTabRule : public TabRule {
  public:
   RuleOutcome Apply(RowContext& row) override {
-    PinyinOptions o = ReadPinyinOptions(row.ws.panel);
+    PinyinOptions o = ReadPinyinOptions(row.Panel());
     std::string name = PinyinRule(row.name, o);
     if (o.extraDirection == 1 || o.extraDirection == 2) {
       // Placeholders are expanded in the extra text only, never in the converted name.
       std::string extra = o.extra;
-      if (row.ws.panel.Flag("选择框启用元变量")) extra = ExpandMetaVariables(extra, row.path);
+      if (row.Panel().Flag("选择框启用元变量")) extra = ExpandMetaVariables(extra, row.path);
       name = AttachPinyinExtra(name, extra, o.extraDirection);
     }
     return RuleOutcome::NewName(std::move(name));

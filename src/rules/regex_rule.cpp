@@ -27,7 +27,7 @@ class RegexTabRule : public TabRule {
   explicit RegexTabRule(RegexWrapper expression) : expression_(std::move(expression)) {}
 
   RuleOutcome Apply(RowContext& row) override {
-    const PanelState& panel = row.ws.panel;
+    const PanelState& panel = row.Panel();
     int target = ReadNameTarget(panel, "单选框正则文件名", "单选框正则主名");
     return RuleOutcome::NewName(
         RegexRule(row.name, target, expression_, panel.Get("编辑框正则_替换")));

@@ -23,6 +23,10 @@ struct RowContext {
   std::string folder;  // column 8, ending with the separator
   std::string path;    // folder + name
   RowId id = 0;        // the row itself, wherever a sort or removal moves it meanwhile
+  // The options the rule reads for this row: the panel's, or a step of a chain's own.
+  const PanelState* options = nullptr;
+
+  const PanelState& Panel() const { return options ? *options : ws.panel; }
 
   // Writes a cell of this row (not of whatever row now stands at its old index).
   void SetCell(int column, std::string text) const {
@@ -83,7 +87,7 @@ template <auto Read, auto Compute, bool kExpandsMetaVariables = false>
 class PerRowNameRule : public TabRule {
  public:
   RuleOutcome Apply(RowContext& row) override {
-    return RuleOutcome::NewName(Compute(row.name, options_.Get(row.ws.panel, Read)));
+    return RuleOutcome::NewName(Compute(row.name, options_.Get(row.Panel(), Read)));
   }
   bool ExpandsMetaVariables() const override { return kExpandsMetaVariables; }
 

@@ -94,7 +94,7 @@ class TagRule : public TabRule {
 
   RuleOutcome Apply(RowContext& row) override {
     if (AsciiLower(ExtensionOfPath(row.name)) != "mp3") return RuleOutcome::NewName({});
-    const Live& live = live_.Get(row.ws.panel, &ReadLive);
+    const Live& live = live_.Get(row.Panel(), &ReadLive);
     const int operation = live.operation;
     const bool useId3v1 = live.useId3v1;
     // The panel may have turned a run that reads into one that writes meanwhile.

@@ -4,6 +4,7 @@
 
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "rules/chain_rule.h"
 #include "tabs/catalogue.h"
 
 namespace velnor {
@@ -168,6 +169,20 @@ bool DeletePreset(const std::string& configFolder, std::string_view name, std::s
   }
   sections.erase(it);
   return WriteSections(configFolder, sections, why);
+}
+
+bool RunPresetChain(Workspace& ws, RunMode mode, const std::vector<std::string>& names,
+                    std::string* why) {
+  std::vector<ChainStep> steps;
+  for (const std::string& name : names) {
+    std::optional<Preset> p = FindPreset(ws.configFolder, name);
+    if (!p) {
+      if (why) *why = "没有名为“" + name + "”的方案！";
+      return false;
+    }
+    steps.push_back({p->name, p->tab, std::move(p->values)});
+  }
+  return RunChain(ws, mode, steps, why);
 }
 
 std::string PresetListText(const std::vector<Preset>& presets) {

@@ -55,6 +55,7 @@
 #include "shell/tray_icon.h"
 #include "shell/update_checker.h"
 #include "rules/map_rule.h"
+#include "services/presets.h"
 #include "shell/preset_menu.h"
 #include "shell/undo_history_window.h"
 #include "shell/window_notices.h"
@@ -195,6 +196,14 @@ void MainWindow::BuildWidgets() {
           std::string why;
           if (!RunNameMap(*ws_, execute ? RunMode::Execute : RunMode::Preview, path, &why))
             ws_->notices.TrayBalloon("对照表", why, BalloonIcon::Warning);
+          if (execute) PostToWindow(this, [this] { tree_->RefreshFolders(); });
+        });
+      },
+      [this](bool execute, const std::vector<std::string>& names) {
+        runner_->Start([this, execute, names] {
+          std::string why;
+          if (!RunPresetChain(*ws_, execute ? RunMode::Execute : RunMode::Preview, names, &why))
+            ws_->notices.TrayBalloon("方案链", why, BalloonIcon::Warning);
           if (execute) PostToWindow(this, [this] { tree_->RefreshFolders(); });
         });
       });

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "core/workspace.h"
+#include "platform/ini.h"
 #include "services/presets.h"
 #include "shell/qt_text.h"
 #include "tabs/catalogue.h"
@@ -25,8 +26,14 @@ QStringList PresetNames(const std::vector<Preset>& presets) {
 
 PresetMenu::PresetMenu(QMenuBar* bar, QWidget* window, Workspace& ws,
                        std::function<void(int)> openTab,
-                       std::function<void(bool, const std::string&)> runMap)
-    : QObject(bar), window_(window), ws_(ws), openTab_(std::move(openTab)), runMap_(std::move(runMap)) {
+                       std::function<void(bool, const std::string&)> runMap,
+                       std::function<void(bool, const std::vector<std::string>&)> runChain)
+    : QObject(bar),
+      window_(window),
+      ws_(ws),
+      openTab_(std::move(openTab)),
+      runMap_(std::move(runMap)),
+      runChain_(std::move(runChain)) {
   askFile = [this](const QString& title) {
     return QFileDialog::getOpenFileName(window_, title, {},
                                         QStringLiteral("对照表 (*.txt *.csv *.tsv);;所有文件 (*)"));
@@ -61,6 +68,12 @@ PresetMenu::PresetMenu(QMenuBar* bar, QWidget* window, Workspace& ws,
       const QString file = askFile(QStringLiteral("选择对照表"));
       if (!file.isEmpty()) runMap_(execute, FromQ(file));
     });
+  }
+  for (bool execute : {false, true}) {
+    QAction* a = menu->addAction(execute ? QStringLiteral("&8、按方案链更名…")
+                                         : QStringLiteral("&7、按方案链预览…"));
+    a->setObjectName(execute ? QStringLiteral("菜单按方案链更名") : QStringLiteral("菜单按方案链预览"));
+    connect(a, &QAction::triggered, this, [this, execute] { AskChain(execute); });
   }
   connect(save, &QAction::triggered, this, &PresetMenu::Save);
   connect(rename, &QAction::triggered, this, &PresetMenu::Rename);
@@ -119,6 +132,21 @@ void PresetMenu::Delete() {
   std::string why;
   if (!DeletePreset(ws_.configFolder, FromQ(name), &why)) return Warn(why);
   FillLoadMenu();
+}
+
+void PresetMenu::AskChain(bool execute) {
+  // The chain last run is offered again, to run, extend or reorder.
+  const std::string settings = SettingsFilePath(ws_.configFolder);
+  const QString last = ToQ(ReadIniValue(settings, "方案链", "上次", ""));
+  const QString text = askText(QStringLiteral("方案链"),
+                               QStringLiteral("依次作用的方案名称，以逗号分隔（每一步处理上一步的结果）："),
+                               last);
+  if (text.isEmpty()) return;
+  std::vector<std::string> names;
+  for (const QString& name : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+    names.push_back(FromQ(name.trimmed()));
+  if (!ws_.configFolder.empty()) WriteIniValue(settings, "方案链", "上次", FromQ(text));
+  runChain_(execute, names);
 }
 
 void PresetMenu::Warn(const std::string& why) {

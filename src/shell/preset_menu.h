@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class QMenu;
 class QMenuBar;
@@ -24,7 +26,8 @@ class PresetMenu : public QObject {
   // `openTab` shows a tab of the control panel and starts its instant preview; `runMap` runs a
   // list file over the ticked rows.
   PresetMenu(QMenuBar* bar, QWidget* window, Workspace& ws, std::function<void(int)> openTab,
-             std::function<void(bool execute, const std::string& path)> runMap);
+             std::function<void(bool execute, const std::string& path)> runMap,
+             std::function<void(bool execute, const std::vector<std::string>& names)> runChain);
 
   // The questions the menu asks; tests put in their own answers. An empty answer cancels.
   std::function<QString(const QString& title, const QString& label, const QString& text)> askText;
@@ -40,11 +43,13 @@ class PresetMenu : public QObject {
   void Rename();
   void Delete();
   void Warn(const std::string& why);
+  void AskChain(bool execute);
 
   QWidget* window_;
   Workspace& ws_;
   std::function<void(int)> openTab_;
   std::function<void(bool, const std::string&)> runMap_;
+  std::function<void(bool, const std::vector<std::string>&)> runChain_;
   QMenu* load_;
 };
 

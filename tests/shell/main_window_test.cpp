@@ -22,6 +22,7 @@
 #include "shell/control_panel.h"
 #include "shell/file_list_model.h"
 #include "shell/main_window.h"
+#include "services/presets.h"
 #include "shell/preset_menu.h"
 #include "shell/qt_text.h"
 #include "shell/task_runner.h"
@@ -134,6 +135,16 @@ TEST_F(MainWindowTest, ARuleSetSavedAndLoadedFromTheMenu) {
   EXPECT_TRUE(Find<QWidget>(u"ControlPanel")->isVisible());
   EXPECT_TRUE(WaitFor([&] { return ws().list.Cell(0, kColPreview) == "甲1.txt"; }))
       << ws().list.Cell(0, kColPreview);
+
+  // Two rule sets as one chain.
+  PanelState upper;
+  upper.Set("组合框字母大小写", "1");
+  ASSERT_TRUE(SavePreset(ws().configFolder, "大写", kTabConvert, upper, nullptr));
+  window->presets().askText = [](const QString&, const QString&, const QString&) {
+    return QStringLiteral("换甲, 大写");
+  };
+  Trigger(u"&7、按方案链预览…");
+  EXPECT_EQ(ws().list.Cell(0, kColPreview), "甲1.TXT");
 }
 
 TEST_F(MainWindowTest, AListOfNewNamesFromTheMenu) {
