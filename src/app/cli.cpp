@@ -252,6 +252,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
     return "--import 的文件不存在 (no such file): " + *opt.importFile;
   for (const std::string& p : opt.paths)
     if (!PathExists(p)) return "路径不存在 (no such path): " + p;
+  if ((opt.map || !opt.chain.empty()) && !opt.mode)
+    return std::string(opt.map ? "--map" : "--chain") + " 需要 --preview 或 --execute (needs a mode)";
+  if (opt.map && !opt.chain.empty()) return "--map 与 --chain 只能选一个 (choose one)";
   return std::nullopt;
 }
 

@@ -98,6 +98,10 @@ TEST(Presets, CommandLineSavesListsAndLoads) {
   auto unknown = test::RunCli({"--config", configArg, "--preset", "nope", "--read",
                                GbToUtf8(dir.path()), "--execute"});
   EXPECT_EQ(unknown.status, 2);
+  auto chained = test::RunCli({"--config", configArg, "--chain", U8(u8"换b,nope"), "--read",
+                               GbToUtf8(dir.path()), "--execute"});
+  EXPECT_EQ(chained.status, 2);
+  EXPECT_NE(chained.err.find(U8(u8"没有名为“nope”的方案")), std::string::npos) << chained.err;
   EXPECT_TRUE(PathExists(dir.path() + "/Aaa.txt"));
 }
 
