@@ -123,7 +123,7 @@ std::optional<std::string> Absolute(const std::string& utf8) {
 void PrintHistory(const std::vector<PastRun>& runs, JsonLines* json, std::ostream& out) {
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const PastRun& r = runs[i];
-    const std::string tab = r.tab >= 0 && r.tab < kPanelTabCount ? Tab(r.tab).caption : "";
+    const std::string tab = PastRunTitle(r);
     if (json) {
       json->Object({{"run", std::to_string(i + 1)},
                     {"time", JsonString(GbToUtf8(PastRunTimeText(r)))},

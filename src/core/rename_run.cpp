@@ -213,7 +213,8 @@ bool RowLoop(Workspace& ws, RowEngine& engine, int tab, RunMode mode,
 
 }  // namespace
 
-void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode, int tab) {
+void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode, int tab,
+               const std::string& label) {
   const int runTab = tab >= 0 ? tab : ws.activeTab.load();
   // The busy test and the claim are one step; a refused claim tells the user why.
   if (!ws.task.TryBegin(TaskKind::Run)) {
@@ -265,7 +266,7 @@ void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode, int tab) {
   // a preview changes no file and leaves it.
   if (mode == RunMode::Execute && locked) {
     ArchiveLastRun(journalFolder);
-    NoteRunStart(journalFolder, runTab, std::time(nullptr));
+    NoteRunStart(journalFolder, runTab, std::time(nullptr), label);
   }
 
   bool ran = RowLoop(ws, engine, runTab, mode, rows);

@@ -37,8 +37,10 @@ class RowEngine {
 // The whole run, on the calling thread; the window calls it from a worker. The rows ticked at
 // its start are processed by identity, so a sort or a removal meanwhile can neither skip nor
 // repeat one; a row removed before its turn is passed over. Progress counts them 1..N.
-// `tab` is the rule's tab; -1: the active one.
-void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode, int tab = -1);
+// `tab` is the rule's tab (-1: the active one); `label` names in the undo history a run that is
+// not one tab alone.
+void RenameRun(Workspace& ws, RowEngine& engine, RunMode mode, int tab = -1,
+               const std::string& label = {});
 
 // Renames rows as planned, in the order of ApplyOrderedRenames, journalled in the workspace's
 // journal folder; the rows follow their files. Returns what became of each entry. Nothing is

@@ -6,6 +6,7 @@
 
 #include "core/run_journal.h"
 #include "platform/fs.h"
+#include "tabs/catalogue.h"
 
 namespace velnor {
 
@@ -70,9 +71,13 @@ bool ReadPastRun(const std::string& folder, PastRun& run) {
   std::string info;
   if (ReadWholeFile(In(folder, kInfoName), info)) {
     long long tab = -1, time = 0;
-    if (std::sscanf(info.c_str(), "%lld\t%lld", &tab, &time) == 2) {
+    int used = 0;
+    if (std::sscanf(info.c_str(), "%lld\t%lld%n", &tab, &time, &used) == 2) {
       run.tab = static_cast<int>(tab);
       run.time = time;
+      // An optional label follows a TAB, up to the end of the line.
+      if (static_cast<std::size_t>(used) < info.size() && info[used] == '\t')
+        run.label = info.substr(used + 1, info.find('\n', used) - used - 1);
     }
   }
   if (run.time == 0) run.time = StampOf(RunJournal::PathIn(folder)).modifiedNs / 1000000000;
@@ -115,10 +120,17 @@ void ArchiveLastRun(const std::string& journalFolder) {
   DeletePath(In(journalFolder, kInfoName));
 }
 
-void NoteRunStart(const std::string& journalFolder, int tab, std::int64_t now) {
+void NoteRunStart(const std::string& journalFolder, int tab, std::int64_t now,
+                  const std::string& label) {
   if (journalFolder.empty()) return;
-  WriteFileReplacing(In(journalFolder, kInfoName),
-                     std::to_string(tab) + "\t" + std::to_string(now) + "\n");
+  std::string line = std::to_string(tab) + "\t" + std::to_string(now);
+  if (!label.empty()) line += "\t" + label.substr(0, label.find_first_of("\r\n"));
+  WriteFileReplacing(In(journalFolder, kInfoName), line + "\n");
+}
+
+std::string PastRunTitle(const PastRun& run) {
+  if (!run.label.empty()) return run.label;
+  return run.tab >= 0 && run.tab < kPanelTabCount ? Tab(run.tab).caption : std::string();
 }
 
 std::vector<PastRun> RunHistory(const std::string& journalFolder) {

@@ -105,7 +105,9 @@ bool RunChain(Workspace& ws, RunMode mode, const std::vector<ChainStep>& steps, 
   }
   ChainEngine engine(steps);
   // A name-producing run: its final names show and are checked as the replace tab's are.
-  RenameRun(ws, engine, mode, kTabReplace);
+  std::string label = "方案链：";
+  for (std::size_t i = 0; i < steps.size(); ++i) label += (i ? "、" : "") + steps[i].name;
+  RenameRun(ws, engine, mode, kTabReplace, label);
   return true;
 }
 

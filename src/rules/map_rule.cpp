@@ -95,7 +95,7 @@ bool RunNameMap(Workspace& ws, RunMode mode, const std::string& path, std::strin
   if (!ReadNameMap(path, map, why)) return false;
   MapEngine engine(std::move(map));
   // A name-producing run: its names show and are checked as the replace tab's are.
-  RenameRun(ws, engine, mode, kTabReplace);
+  RenameRun(ws, engine, mode, kTabReplace, "对照表");
   if (std::string unmatched = engine.UnmatchedText(); !unmatched.empty())
     ws.notices.ShowTipsPopup("对照表", unmatched, "", nullptr);
   return true;

@@ -12,7 +12,6 @@
 #include "shell/qt_text.h"
 #include "shell/task_runner.h"
 #include "shell/window_thread.h"
-#include "tabs/catalogue.h"
 
 namespace velnor {
 
@@ -72,7 +71,7 @@ void UndoHistoryWindow::Show(std::vector<PastRun> runs) {
     auto* item = new QTreeWidgetItem(list_);
     item->setText(0, QString::number(i + 1));
     item->setText(1, ToQ(PastRunTimeText(r)));
-    item->setText(2, r.tab >= 0 && r.tab < kPanelTabCount ? ToQ(Tab(r.tab).caption) : QString());
+    item->setText(2, ToQ(PastRunTitle(r)));
     item->setText(3, QString::number(r.changed));
     item->setText(4, ToQ(r.folder));
   }

@@ -77,6 +77,7 @@ TEST(MapRule, RenamesTheRowsTheListNamesAndUndoesAsOneRun) {
   EXPECT_EQ(ReadFile(f.Path("旅行😀.txt")), "a.txt");
   EXPECT_EQ(ReadFile(f.Path("c.txt")), "b.txt");
   EXPECT_EQ(ReadFile(f.Path("b.txt")), "c.txt");
+  EXPECT_EQ(PastRunTitle(UndoHistory(f.t.ws).at(0)), "对照表");
   EXPECT_EQ(Undo(f.t.ws), 0);
   for (const char* n : {"a.txt", "b.txt", "c.txt"}) EXPECT_EQ(ReadFile(f.Path(n)), n);
 }

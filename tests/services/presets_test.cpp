@@ -156,6 +156,7 @@ TEST(Chains, StepsWorkOnTheNamesBeforeThemAndUndoAsOneRun) {
   const std::vector<std::string> renamed = SortedNames(a.path());
   // One run in the journal: its steps are the files' renames, once each.
   EXPECT_EQ(ReadJournal(chained.ws.JournalFolder()).steps.size(), 3u);
+  EXPECT_EQ(PastRunTitle(UndoHistory(chained.ws).at(0)), "方案链：换、编号、大写");
   EXPECT_EQ(Undo(chained.ws), 0);
   EXPECT_EQ(SortedNames(a.path()), (std::vector<std::string>{"家.txt", "旅行a.jpg", "旅行b.jpg"}));
 
