@@ -89,9 +89,11 @@ bool ReadPastRun(const std::string& folder, PastRun& run) {
 
 void ArchiveLastRun(const std::string& journalFolder) {
   if (journalFolder.empty()) return;
-  PastRun last;
   std::vector<std::pair<long, std::string>> archived = ArchivedRuns(journalFolder);
-  if (ReadPastRun(journalFolder, last)) {
+  // The journal's last line tells whether undo can act on it; reading the whole journal of a
+  // large run here would delay the start of every run. One that turns out to hold only rows
+  // whose name stayed is passed over when the history is listed.
+  if (JournalUndoable(journalFolder)) {
     const long number = archived.empty() ? 1 : archived.back().first + 1;
     char name[24];
     std::snprintf(name, sizeof name, "%08ld", number);

@@ -106,6 +106,10 @@ std::optional<Preset> FindPreset(const std::string& configFolder, std::string_vi
   return std::nullopt;
 }
 
+std::string NoSuchPresetText(std::string_view name) {
+  return "没有名为“" + std::string(name) + "”的方案！";
+}
+
 std::string PresetNameProblem(std::string_view name) {
   if (name.empty()) return "方案名称不能为空！";
   if (name.size() > kLongestName) return "方案名称太长（最多 64 个字节）！";
@@ -138,6 +142,20 @@ void ApplyPreset(const Preset& preset, PanelState& panel) {
     if (panel.Has(name)) panel.Set(name, value);
 }
 
+// The file's sections and where the rule set `name` stands among them; false, with the reason,
+// when the file cannot be read or holds no such rule set.
+bool SectionsWith(const std::string& configFolder, std::string_view name,
+                  std::vector<IniSection>& sections, std::size_t& at, std::string* why) {
+  if (!ReadSections(configFolder, sections, why)) return false;
+  auto it = Named(sections, name);
+  if (it == sections.end()) {
+    if (why) *why = NoSuchPresetText(name);
+    return false;
+  }
+  at = static_cast<std::size_t>(it - sections.begin());
+  return true;
+}
+
 bool RenamePreset(const std::string& configFolder, std::string_view from, std::string_view to,
                   std::string* why) {
   if (std::string problem = PresetNameProblem(to); !problem.empty()) {
@@ -145,29 +163,21 @@ bool RenamePreset(const std::string& configFolder, std::string_view from, std::s
     return false;
   }
   std::vector<IniSection> sections;
-  if (!ReadSections(configFolder, sections, why)) return false;
-  auto it = Named(sections, from);
-  if (it == sections.end()) {
-    if (why) *why = "没有名为“" + std::string(from) + "”的方案！";
-    return false;
-  }
+  std::size_t at;
+  if (!SectionsWith(configFolder, from, sections, at, why)) return false;
   if (from != to && Named(sections, to) != sections.end()) {
     if (why) *why = "已有名为“" + std::string(to) + "”的方案！";
     return false;
   }
-  it->name = std::string(to);
+  sections[at].name = std::string(to);
   return WriteSections(configFolder, sections, why);
 }
 
 bool DeletePreset(const std::string& configFolder, std::string_view name, std::string* why) {
   std::vector<IniSection> sections;
-  if (!ReadSections(configFolder, sections, why)) return false;
-  auto it = Named(sections, name);
-  if (it == sections.end()) {
-    if (why) *why = "没有名为“" + std::string(name) + "”的方案！";
-    return false;
-  }
-  sections.erase(it);
+  std::size_t at;
+  if (!SectionsWith(configFolder, name, sections, at, why)) return false;
+  sections.erase(sections.begin() + static_cast<std::ptrdiff_t>(at));
   return WriteSections(configFolder, sections, why);
 }
 
@@ -177,7 +187,7 @@ bool RunPresetChain(Workspace& ws, RunMode mode, const std::vector<std::string>&
   for (const std::string& name : names) {
     std::optional<Preset> p = FindPreset(ws.configFolder, name);
     if (!p) {
-      if (why) *why = "没有名为“" + name + "”的方案！";
+      if (why) *why = NoSuchPresetText(name);
       return false;
     }
     steps.push_back({p->name, p->tab, std::move(p->values)});

@@ -27,6 +27,9 @@ struct Preset {
 std::vector<Preset> ReadPresets(const std::string& configFolder, std::string* why = nullptr);
 std::optional<Preset> FindPreset(const std::string& configFolder, std::string_view name);
 
+// "没有名为“NAME”的方案！"
+std::string NoSuchPresetText(std::string_view name);
+
 // Why `name` cannot name a rule set (empty, too long, or holding "[", "]" or a line break);
 // empty when it can.
 std::string PresetNameProblem(std::string_view name);

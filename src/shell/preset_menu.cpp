@@ -95,7 +95,7 @@ void PresetMenu::FillLoadMenu() {
 
 void PresetMenu::Load(const QString& name) {
   std::optional<Preset> preset = FindPreset(ws_.configFolder, FromQ(name));
-  if (!preset) return Warn("没有名为“" + FromQ(name) + "”的方案！");
+  if (!preset) return Warn(NoSuchPresetText(FromQ(name)));
   ApplyPreset(*preset, ws_.panel);
   openTab_(preset->tab);
 }

@@ -43,7 +43,7 @@ std::optional<int> NumberOf(unsigned n) {
   return static_cast<int>(n);
 }
 
-void ReadAudio(int fd, const char* extension, unsigned which, ModuleFacts& out) {
+void ReadAudio(int fd, const char*, const char* extension, unsigned which, ModuleFacts& out) {
   static QuietListener quiet;
   static std::once_flag once;
   std::call_once(once, [] { TagLib::setDebugListener(&quiet); });
@@ -72,13 +72,4 @@ void ReadAudio(int fd, const char* extension, unsigned which, ModuleFacts& out) 
 }  // namespace
 }  // namespace velnor
 
-VELNOR_MEDIA_EXPORT void VelnorReadMediaFacts(int fd, const char*, const char* extension,
-                                              unsigned which, velnor::ModuleFacts* out) {
-  velnor::ModuleFacts facts;
-  try {
-    velnor::ReadAudio(fd, extension, which, facts);
-  } catch (...) {
-    // A damaged file: what was read before the fault stands.
-  }
-  *out = std::move(facts);
-}
+VELNOR_MEDIA_MODULE(velnor::ReadAudio)

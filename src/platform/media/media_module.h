@@ -26,3 +26,16 @@ using VelnorMediaReader = void (*)(int fd, const char* path, const char* extensi
 }
 
 #define VELNOR_MEDIA_EXPORT extern "C" __attribute__((visibility("default")))
+
+// Defines the module's entry point around `read(fd, path, extension, which, facts)`. No
+// exception leaves the module: for a damaged file, what was read before the fault stands.
+#define VELNOR_MEDIA_MODULE(read)                                                           \
+  VELNOR_MEDIA_EXPORT void VelnorReadMediaFacts(int fd, const char* path, const char* extension, \
+                                                unsigned which, velnor::ModuleFacts* out) {     \
+    velnor::ModuleFacts facts;                                                              \
+    try {                                                                                   \
+      read(fd, path, extension, which, facts);                                              \
+    } catch (...) {                                                                         \
+    }                                                                                       \
+    *out = std::move(facts);                                                                \
+  }

@@ -195,7 +195,7 @@ std::optional<CalendarTime> TakenOf(const Exiv2::ExifData& exif, const Exiv2::Xm
 
 long NumberOf(const Exiv2::Exifdatum* d) { return d && d->count() > 0 ? d->toLong(0) : 0; }
 
-void ReadPicture(int fd, const char* path, unsigned which, ModuleFacts& out) {
+void ReadPicture(int fd, const char* path, const char*, unsigned which, ModuleFacts& out) {
   SetUpOnce();
   Exiv2::BasicIo::AutoPtr io(new DescriptorIo(fd, path));
   if (!IsPictureType(Exiv2::ImageFactory::getType(*io))) return;
@@ -234,13 +234,4 @@ void ReadPicture(int fd, const char* path, unsigned which, ModuleFacts& out) {
 }  // namespace
 }  // namespace velnor
 
-VELNOR_MEDIA_EXPORT void VelnorReadMediaFacts(int fd, const char* path, const char*,
-                                              unsigned which, velnor::ModuleFacts* out) {
-  velnor::ModuleFacts facts;
-  try {
-    velnor::ReadPicture(fd, path, which, facts);
-  } catch (...) {
-    // A damaged file: whatever was read before the fault is kept, as far as it got.
-  }
-  *out = std::move(facts);
-}
+VELNOR_MEDIA_MODULE(velnor::ReadPicture)

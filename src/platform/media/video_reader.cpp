@@ -149,7 +149,7 @@ struct Context {
   }
 };
 
-void ReadVideo(int fd, const char* extension, unsigned which, ModuleFacts& out) {
+void ReadVideo(int fd, const char*, const char* extension, unsigned which, ModuleFacts& out) {
   static std::once_flag once;
   std::call_once(once, [] {
     av_log_set_level(AV_LOG_QUIET);
@@ -212,12 +212,4 @@ void ReadVideo(int fd, const char* extension, unsigned which, ModuleFacts& out) 
 }  // namespace
 }  // namespace velnor
 
-VELNOR_MEDIA_EXPORT void VelnorReadMediaFacts(int fd, const char*, const char* extension,
-                                              unsigned which, velnor::ModuleFacts* out) {
-  velnor::ModuleFacts facts;
-  try {
-    velnor::ReadVideo(fd, extension, which, facts);
-  } catch (...) {
-  }
-  *out = std::move(facts);
-}
+VELNOR_MEDIA_MODULE(velnor::ReadVideo)
