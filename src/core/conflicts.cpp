@@ -102,7 +102,7 @@ bool HashFolderNames(int dir, std::vector<std::uint64_t>& hashes) {
       if (name == "." || name == "..") continue;
       if (IsAscii(name)) {
         hashes.push_back(NameHash(name));
-      } else if (IsValidUtf8(name)) {
+      } else {
         internal = FromDiskPath(name);
         hashes.push_back(NameHash(internal));
       }

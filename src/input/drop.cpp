@@ -24,18 +24,17 @@ void DropItems(Workspace& ws, const std::vector<std::string>& paths) {
   const bool skipDroppedFolders = ws.panel.Flag("选择框拖放_忽略首层目录");
 
   std::vector<std::string> collected;
-  std::int64_t undecodable = 0;
   bool stopped = false;
   for (const std::string& path : paths) {
     // A link to a folder is not a folder here: it is taken as an item and never followed.
     const bool isFolder = IsDirectory(path);
     if (!(skipDroppedFolders && isFolder)) collected.push_back(path);
-    if (descend && isFolder && !CollectPaths(ws, path, collected, below, &undecodable)) {
+    if (descend && isFolder && !CollectPaths(ws, path, collected, below)) {
       stopped = true;
       break;
     }
   }
-  if (!stopped) FillList(ws, std::move(collected), FillSource::Drop, undecodable);
+  if (!stopped) FillList(ws, std::move(collected), FillSource::Drop);
   ws.task.End();
 }
 

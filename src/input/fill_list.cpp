@@ -13,6 +13,7 @@
 #include "platform/folder_handles.h"
 #include "platform/fs.h"
 #include "platform/name_order.h"
+#include "platform/raw_names.h"
 #include "platform/text.h"
 
 namespace velnor {
@@ -64,12 +65,12 @@ class RowMaker {
 }  // namespace
 
 bool CollectPaths(Workspace& ws, const std::string& folder, std::vector<std::string>& out,
-                  const CollectOptions& options, std::int64_t* undecodable) {
+                  const CollectOptions& options) {
   const std::string prefix = WithTrailingSeparator(folder);
   const bool wantFolders = !options.ignoreFolders || options.recurse;
   if (options.ignoreFiles && !wantFolders) return true;
   std::vector<DirEntry> entries;
-  ListDirectory(folder, entries, undecodable);
+  ListDirectory(folder, entries);
   SortByName(entries);
   if (!options.ignoreFiles) {
     for (const DirEntry& e : entries) {
@@ -88,22 +89,21 @@ bool CollectPaths(Workspace& ws, const std::string& folder, std::vector<std::str
   if (!options.ignoreFolders) out.insert(out.end(), folders.begin(), folders.end());
   if (options.recurse)
     for (const std::string& sub : folders)
-      if (!CollectPaths(ws, sub, out, options, undecodable)) return false;
+      if (!CollectPaths(ws, sub, out, options)) return false;
   return true;
 }
 
-std::string FillStatisticsText(int rows, double elapsedMs, std::int64_t undecodable) {
+std::string FillStatisticsText(int rows, double elapsedMs, std::int64_t guessed) {
   // A filling that left no row has no average; it reads as no time at all.
   double average = rows > 0 ? elapsedMs / rows : 0;
   std::string text = "共载入 " + std::to_string(rows) + " 个文件\r\n总消耗 " +
                      DurationText(elapsedMs) + "\r\n平均每条 " + DurationText(average);
-  if (undecodable > 0)
-    text += "\r\n另有 " + std::to_string(undecodable) + " 个名称无法识别的项目未载入";
+  if (guessed > 0)
+    text += "\r\n其中 " + std::to_string(guessed) + " 个名称不是 UTF-8 编码，按推测的编码显示";
   return text;
 }
 
-void FillList(Workspace& ws, std::vector<std::string> paths, FillSource source,
-              std::int64_t undecodable) {
+void FillList(Workspace& ws, std::vector<std::string> paths, FillSource source) {
   if (paths.empty()) {
     ws.notices.TrayBalloon("不存在子目录数据", "您选择的目录下不存在子目录数据！",
                            BalloonIcon::Information);
@@ -141,13 +141,17 @@ void FillList(Workspace& ws, std::vector<std::string> paths, FillSource source,
   // A pause or a stop is seen between batches; a small list, made in no time, goes row by row.
   const std::size_t batchSize = total >= RowMaker::kBatch ? RowMaker::kBatch : 1;
   std::vector<std::string> taken;
+  std::int64_t guessed = 0;
   constexpr std::size_t kAppendBatch = 512;
   std::vector<FileRow> made, batch;
   while (!paths.empty()) {
     if (!ws.task.CheckPause("读入", ws.notices)) break;
     taken.clear();
     while (taken.size() < batchSize && !paths.empty()) {
-      if (PassesInputFilter(filter.get(), paths.back())) taken.push_back(std::move(paths.back()));
+      if (PassesInputFilter(filter.get(), paths.back())) {
+        guessed += HoldsRawBytes(FileNameOfPath(paths.back()));
+        taken.push_back(std::move(paths.back()));
+      }
       paths.pop_back();
     }
     if (paths.size() < paths.capacity() / 2 && paths.capacity() > 2 * RowMaker::kBatch)
@@ -165,7 +169,7 @@ void FillList(Workspace& ws, std::vector<std::string> paths, FillSource source,
   paths.clear();
   paths.shrink_to_fit();
   const double elapsed = static_cast<double>(TaskState::NowMs() - start);
-  ws.status.Set(FillStatisticsText(ws.list.RowCount(), elapsed, undecodable));
+  ws.status.Set(FillStatisticsText(ws.list.RowCount(), elapsed, guessed));
   ws.notices.TrayBalloon("载入列表完毕", ws.status.Get(), BalloonIcon::Information);
   ws.Finished(FinishedTask::Filling);
 }
@@ -204,9 +208,8 @@ void ReadTreeFolder(Workspace& ws, const std::string& folder) {
           BalloonIcon::Information);
   }
   std::vector<std::string> paths;
-  std::int64_t undecodable = 0;
-  if (CollectPaths(ws, folder, paths, options, &undecodable))
-    FillList(ws, std::move(paths), FillSource::Reading, undecodable);
+  if (CollectPaths(ws, folder, paths, options))
+    FillList(ws, std::move(paths), FillSource::Reading);
   ws.task.End();
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/file_descriptor.h"
 #include "platform/fs_detail.h"
+#include "platform/raw_names.h"
 #include "platform/text.h"
 
 namespace velnor {
@@ -278,9 +279,32 @@ std::string WithTrailingSeparator(std::string_view folder) {
   return out;
 }
 
-std::string ToDiskPath(std::string_view path) { return GbToUtf8(path); }
-void ToDiskPathInto(std::string_view path, std::string& out) { GbToUtf8Into(path, out); }
-std::string FromDiskPath(std::string_view diskPath) { return Utf8ToGb(diskPath); }
+std::string ToDiskPath(std::string_view path) {
+  std::string out;
+  ToDiskPathInto(path, out);
+  return out;
+}
+
+void ToDiskPathInto(std::string_view path, std::string& out) {
+  if (!HoldsRawBytes(path)) return GbToUtf8Into(path, out);
+  out.clear();
+  AppendDiskBytes(path, out);
+}
+
+std::string FromDiskPath(std::string_view diskPath) {
+  if (IsAscii(diskPath)) return std::string(diskPath);
+  if (IsValidUtf8(diskPath)) return Utf8ToGb(diskPath);
+  // Each component by itself: a folder not in UTF-8 leaves the names inside it as they are.
+  std::string out;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t slash = diskPath.find(kPathSeparator, from);
+    AppendDiskComponent(diskPath.substr(from, slash - from), out);
+    if (slash == std::string_view::npos) return out;
+    out.push_back(kPathSeparator);
+    from = slash + 1;
+  }
+}
 
 // --- Examination ----------------------------------------------------------------------------
 
@@ -691,12 +715,9 @@ bool IsFolderAt(int fd, const char* name, bool followLink) {
 
 }  // namespace
 
-bool ListDirectory(std::string_view folder, std::vector<DirEntry>& out, std::int64_t* undecodable) {
+bool ListDirectory(std::string_view folder, std::vector<DirEntry>& out, std::int64_t* guessed) {
   return WalkDirectory(folder, [&](std::string_view name, unsigned char type, int fd) {
-    if (!IsValidUtf8(name)) {
-      if (undecodable) ++*undecodable;
-      return;
-    }
+    if (guessed && !IsAscii(name) && !IsValidUtf8(name)) ++*guessed;
     const bool isDir = type == DT_DIR || (type == DT_UNKNOWN && IsFolderAt(fd, name.data(), false));
     out.push_back({FromDiskPath(name), isDir});
   });
@@ -707,7 +728,7 @@ bool ListSubfolders(std::string_view folder, std::vector<std::string>& out) {
     // Files cost nothing here but the walk: only what may be a folder is looked at.
     if (type != DT_DIR && type != DT_UNKNOWN && type != DT_LNK) return;
     if (type != DT_DIR && !IsFolderAt(fd, name.data(), true)) return;
-    if (IsValidUtf8(name)) out.push_back(FromDiskPath(name));
+    out.push_back(FromDiskPath(name));
   });
 }
 

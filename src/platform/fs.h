@@ -28,7 +28,8 @@ std::string MainNameOfPath(std::string_view path);
 std::string WithTrailingSeparator(std::string_view folder);
 bool IsAbsolutePath(std::string_view path);
 
-// Internal text <-> bytes of a path on disk.
+// Internal text <-> bytes of a path on disk. A component that is not UTF-8 keeps its bytes
+// both ways (raw_names.h).
 std::string ToDiskPath(std::string_view path);
 // The same into `out`, whose storage is reused.
 void ToDiskPathInto(std::string_view path, std::string& out);
@@ -141,9 +142,10 @@ struct DirEntry {
   bool isDirectory = false;
 };
 // Entries of a folder in the order the file system gives them ("." and ".." left out).
-// Names that are not valid UTF-8 cannot become rows and are counted in `undecodable`.
+// A name that is not valid UTF-8 keeps its bytes (see raw_names.h) and is counted in `guessed`:
+// the list can only show it by a guess at its encoding.
 bool ListDirectory(std::string_view folder, std::vector<DirEntry>& out,
-                   std::int64_t* undecodable = nullptr);
+                   std::int64_t* guessed = nullptr);
 // The folders directly in `folder` (and links to folders), as internal text, unsorted. A file
 // costs no stat: a folder of 100,000 files and 3 folders is read as fast as the walk allows.
 bool ListSubfolders(std::string_view folder, std::vector<std::string>& out);
