@@ -12,6 +12,8 @@
 #include "input/fill_list.h"
 #include "input/import_export.h"
 #include "platform/fs.h"
+#include "platform/legacy_text.h"
+#include "platform/raw_names.h"
 #include "platform/text.h"
 #include "rules/engine.h"
 #include "rules/map_rule.h"
@@ -25,7 +27,9 @@ namespace {
 // CR and LF inside one output field are written as the two-character escapes: the UTF-8 of
 // `gb` is appended in runs between them. `scratch` keeps its storage from one cell to the next.
 void AppendEscaped(std::string& out, std::string_view gb, std::string& scratch) {
-  GbToUtf8Into(gb, scratch);
+  // A name not in UTF-8 is written as its likeliest decoding (--json adds its bytes).
+  if (HoldsRawBytes(gb)) GbToUtf8Into(ShownText(gb), scratch);
+  else GbToUtf8Into(gb, scratch);
   std::size_t run = 0;
   for (std::size_t i = 0; i < scratch.size(); ++i) {
     const char c = scratch[i];
@@ -35,6 +39,20 @@ void AppendEscaped(std::string& out, std::string_view gb, std::string& scratch) 
     run = i + 1;
   }
   out.append(scratch, run, std::string::npos);
+}
+
+std::string EscapedBytes(std::string_view bytes) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b < 0x7F && b != '\\') {
+      out.push_back(c);
+    } else {
+      out += {'\\', 'x', kHex[b >> 4], kHex[b & 15]};
+    }
+  }
+  return out;
 }
 
 std::string Escaped(std::string_view gb) {
@@ -66,7 +84,7 @@ class CliNotices : public Notices {
   void Print(const char* kind, const std::string& title, const std::string& text) {
     std::lock_guard lock(mutex_);
     if (json_) {
-      json_->Notice(kind, GbToUtf8(title), GbToUtf8(text));
+      json_->Notice(kind, GbToUtf8(title), GbToUtf8(ShownText(text)));
       return;
     }
     progress_.WriteLine(kind + ('\t' + Escaped(title)) + '\t' + Escaped(text) + '\n');
@@ -300,7 +318,12 @@ void PrintJsonRows(const Workspace& ws, int failures, JsonLines& json) {
     FileRow row = ws.list.Row(r);
     std::vector<std::pair<std::string, std::string>> cells;
     for (int c = 0; c < kColumnCount; ++c)
-      cells.emplace_back(GbToUtf8(kColumnHeaders[c]), GbToUtf8(row.cells[c]));
+      cells.emplace_back(GbToUtf8(kColumnHeaders[c]), GbToUtf8(ShownText(row.cells[c])));
+    // The bytes of a name or folder not in UTF-8, as the disk has them: ASCII as it is, every
+    // other byte as \xHH.
+    for (const auto& [key, column] : {std::pair{"rawName", kColName}, {"rawFolder", kColFolder}})
+      if (HoldsRawBytes(row.cells[column]))
+        cells.emplace_back(key, EscapedBytes(ToDiskPath(row.cells[column])));
     json.Row(row.ticked, cells);
   }
   json.Stats(StatisticsLines(ws), failures);

@@ -715,9 +715,8 @@ bool IsFolderAt(int fd, const char* name, bool followLink) {
 
 }  // namespace
 
-bool ListDirectory(std::string_view folder, std::vector<DirEntry>& out, std::int64_t* guessed) {
+bool ListDirectory(std::string_view folder, std::vector<DirEntry>& out) {
   return WalkDirectory(folder, [&](std::string_view name, unsigned char type, int fd) {
-    if (guessed && !IsAscii(name) && !IsValidUtf8(name)) ++*guessed;
     const bool isDir = type == DT_DIR || (type == DT_UNKNOWN && IsFolderAt(fd, name.data(), false));
     out.push_back({FromDiskPath(name), isDir});
   });

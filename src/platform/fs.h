@@ -142,10 +142,8 @@ struct DirEntry {
   bool isDirectory = false;
 };
 // Entries of a folder in the order the file system gives them ("." and ".." left out).
-// A name that is not valid UTF-8 keeps its bytes (see raw_names.h) and is counted in `guessed`:
-// the list can only show it by a guess at its encoding.
-bool ListDirectory(std::string_view folder, std::vector<DirEntry>& out,
-                   std::int64_t* guessed = nullptr);
+// A name that is not valid UTF-8 keeps its bytes (raw_names.h).
+bool ListDirectory(std::string_view folder, std::vector<DirEntry>& out);
 // The folders directly in `folder` (and links to folders), as internal text, unsorted. A file
 // costs no stat: a folder of 100,000 files and 3 folders is read as fast as the walk allows.
 bool ListSubfolders(std::string_view folder, std::vector<std::string>& out);

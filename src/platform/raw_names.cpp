@@ -81,6 +81,41 @@ void AppendDiskBytes(std::string_view text, std::string& out) {
            [&](std::string_view run) { out += GbToUtf8(run); });
 }
 
+std::u16string KeptToUtf16(std::string_view text) {
+  std::u16string out;
+  WalkKept(text, [&](unsigned char b) { out.push_back(static_cast<char16_t>(0xDC00 + b)); },
+           [&](std::string_view run) { out += GbToUtf16(run); });
+  return out;
+}
+
+namespace {
+
+bool IsKeptUnitAt(std::u16string_view text, std::size_t at) {
+  const char16_t u = text[at];
+  return u >= 0xDC80 && u <= 0xDCFF && (at == 0 || text[at - 1] < 0xD800 || text[at - 1] > 0xDBFF);
+}
+
+}  // namespace
+
+bool HoldsKeptUnits(std::u16string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (IsKeptUnitAt(text, i)) return true;
+  return false;
+}
+
+std::string KeptFromUtf16(std::u16string_view text) {
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!IsKeptUnitAt(text, i)) continue;
+    out += Utf16ToGb(text.substr(from, i - from));
+    AppendKeptByte(static_cast<unsigned char>(text[i] - 0xDC00), out);
+    from = i + 1;
+  }
+  out += Utf16ToGb(text.substr(from));
+  return out;
+}
+
 std::string RawBytesOf(std::string_view text) {
   std::string out;
   WalkKept(text, [&](unsigned char b) { out.push_back(static_cast<char>(b)); },

@@ -27,4 +27,10 @@ void AppendDiskBytes(std::string_view text, std::string& out);
 // for a component that holds kept bytes (such a component holds nothing else).
 std::string RawBytesOf(std::string_view text);
 
+// UTF-16 for widgets: a kept byte b becomes the lone low surrogate U+DC00 + b, which no real
+// text holds, so a path goes to a widget and comes back with its bytes.
+std::u16string KeptToUtf16(std::string_view text);
+bool HoldsKeptUnits(std::u16string_view text);
+std::string KeptFromUtf16(std::u16string_view text);
+
 }  // namespace velnor

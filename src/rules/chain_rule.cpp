@@ -27,19 +27,25 @@ class ChainRule : public TabRule {
 
   RuleOutcome Apply(RowContext& row) override {
     std::string name = row.name;
+    bool writesShownName = false;
     for (StepRule& s : steps_) {
       RowContext step = row;
       step.name = name;
+      // A name kept as bytes is that only until a step has given it a new text.
+      if (name != row.name) step.storedName.clear();
       step.options = &s.options->panel;
       RuleOutcome outcome = s.rule->Apply(step);
       // A file a step could not read fails the row, as it does alone.
       if (outcome.kind == RuleOutcome::Kind::Done) return outcome;
       // A step that yields no name leaves the one it was given.
       if (outcome.name.empty()) continue;
+      writesShownName = writesShownName || outcome.writesShownName;
       name = std::move(outcome.name);
       if (s.rule->ExpandsMetaVariablesNow(s.options->panel)) name = ExpandMetaVariables(name, row.path);
     }
-    return RuleOutcome::NewName(std::move(name));
+    RuleOutcome outcome = RuleOutcome::NewName(std::move(name));
+    outcome.writesShownName = writesShownName;
+    return outcome;
   }
 
   void AfterRow() override {

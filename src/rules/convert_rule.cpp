@@ -21,6 +21,7 @@ enum CodeMode : int {
   kUnicodeToUtf8 = 8,
   kUtf8ToAnsi = 9,
   kUtf8ToUnicode = 10,
+  kRepairGarbled = kCodeRepairGarbled,
 };
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -224,6 +225,10 @@ std::string CodeConvert(const std::string& t, const ConvertOptions& o) {
       return AsText(Utf8ToGb(t));
     case kUtf8ToUnicode:
       return AsText(Utf16LeBytes(Utf8ToUnits(t)));
+    case kRepairGarbled: {
+      std::optional<std::string> repaired = RepairedName(t, o.garbled);
+      return repaired ? *repaired : t;
+    }
     default:
       return t;
   }

@@ -8,6 +8,8 @@
 #include "metavars/media_placeholders.h"
 #include "metavars/meta_variables.h"
 #include "platform/fs.h"
+#include "platform/legacy_text.h"
+#include "platform/raw_names.h"
 #include "rules/rule_table.h"
 #include "tabs/catalogue.h"
 
@@ -32,7 +34,9 @@ std::string BadNameLine(const std::string& oldName, const std::string& newName) 
 std::string RenameRowInPlace(Workspace& ws, int row, const std::string& newName) {
   const FileRow old = ws.list.Row(row);
   const std::string& oldName = old.cells[kColName];
-  if (newName.empty() || newName == oldName || ws.task.IsBusy(ws.notices)) return {};
+  // A name not in UTF-8 is edited as it is shown: left as shown, it keeps its bytes.
+  const bool unchanged = newName == oldName || (HoldsRawBytes(oldName) && newName == ShownText(oldName));
+  if (newName.empty() || unchanged || ws.task.IsBusy(ws.notices)) return {};
   if (std::string bad = BadNameLine(oldName, newName); !bad.empty()) return bad;
   std::string why;
   if (!RenameRowFile(ws, old, newName, &why)) return RenameFailureLine(oldName, newName, why);
@@ -63,8 +67,12 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
   if (!ws.list.FindRowCells(id, kCells, current, &index)) return 1;
   // The row's texts move into the context; the plan copies them into its own blocks.
   RowContext ctx{ws, counters, mode, tab, index, std::move(current.cells[kColName]),
-                 std::move(current.cells[kColFolder]), {}, id};
+                 std::move(current.cells[kColFolder]), {}, id, nullptr, {}};
   ctx.path = ctx.folder + ctx.name;
+  if (HoldsRawBytes(ctx.name)) {
+    ctx.storedName = std::move(ctx.name);
+    ctx.name = ShownText(ctx.storedName);
+  }
 
   RuleOutcome outcome = rule.Apply(ctx);
   if (outcome.kind == RuleOutcome::Kind::Done) {
@@ -72,6 +80,7 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
     return outcome.result;
   }
   std::string newName = std::move(outcome.name);
+  const bool writesShownName = outcome.writesShownName;
   if (rule.ExpandsMetaVariablesNow(ws.panel)) {
     // Only a preview goes through the open folders: an execute may move a folder on the way,
     // and a handle would follow it where the row's path no longer leads.
@@ -81,14 +90,15 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
       // What the placeholders read of the file may have been read ahead on a second thread.
       std::optional<FileTimes> times;
       std::optional<MediaFactsRead> media;
-      if (MentionsFileTimes(newName)) times = rule.FileTimesOf(id, ctx.folder, ctx.name, *folders);
+      if (MentionsFileTimes(newName)) times = rule.FileTimesOf(id, ctx.folder, ctx.DiskName(), *folders);
       if (unsigned kinds = MentionedMediaFacts(newName))
-        media = rule.MediaFactsOf(id, ctx.folder, ctx.name, kinds, *folders);
+        media = rule.MediaFactsOf(id, ctx.folder, ctx.DiskName(), kinds, *folders);
       newName = ExpandMetaVariables(newName, ctx.path, *folders, times ? &*times : nullptr,
                                     media ? &*media : nullptr);
     }
   }
   rule.AfterRow();
+  if (!ctx.storedName.empty() && newName == ctx.name && !writesShownName) newName = ctx.storedName;
   const bool noName = newName.empty();
   if (noName) newName = "空";
 
@@ -98,13 +108,14 @@ int ProcessRowById(Workspace& ws, TaskState& counters, RunMode mode, int tab, Ro
       counters.AddFailure(bad);
       return 0;
     }
-    plan.push_back({id, ctx.folder, ctx.name, newName, current.identity});
+    plan.push_back({id, ctx.folder, ctx.DiskName(), newName, current.identity});
     return 1;
   }
   counters.AddProcessed();
   ctx.SetCell(kColPreview, newName);
   // No name means the row keeps its own: nothing to check.
-  if (mode == RunMode::Preview && !noName) plan.push_back({id, ctx.folder, ctx.name, newName, {}});
+  if (mode == RunMode::Preview && !noName)
+    plan.push_back({id, ctx.folder, ctx.DiskName(), newName, {}});
   return 1;
 }
 

@@ -50,7 +50,7 @@ int PathOperation(RowContext& row) {
   }
   switch (operation) {
     case kPathCopy:
-      if (intoItself || !CopyPath(row.path, target + row.name)) {
+      if (intoItself || !CopyPath(row.path, target + row.DiskName())) {
         row.counters.AddFailure("【" + row.name + "】复制到【" + target + "】");
         return 0;
       }
@@ -58,7 +58,7 @@ int PathOperation(RowContext& row) {
       row.SetCell(kColFolder, target);
       return 1;
     case kPathLink: {
-      std::string link = ShortcutPathFor(target + MainNameOfPath(row.name));
+      std::string link = ShortcutPathFor(target + MainNameOfPath(row.DiskName()));
       if (!ws.changes.Before(change_kind::kLink, {link, row.path})) return 0;
       bool ok = CreateShortcut(link, row.path);
       ws.changes.After(ok);
@@ -69,9 +69,9 @@ int PathOperation(RowContext& row) {
       return 1;
     }
     default:
-      if (!intoItself && !ws.changes.Before(change_kind::kMove, {row.path, target + row.name}))
+      if (!intoItself && !ws.changes.Before(change_kind::kMove, {row.path, target + row.DiskName()}))
         return 0;
-      bool ok = !intoItself && MovePath(row.path, target + row.name);
+      bool ok = !intoItself && MovePath(row.path, target + row.DiskName());
       if (!intoItself) ws.changes.After(ok);
       if (!ok) {
         row.counters.AddFailure("【" + row.name + "】移动到【" + target + "】");
@@ -79,7 +79,7 @@ int PathOperation(RowContext& row) {
       }
       FollowMovedRow(ws, row.id, row.path, target);
       // A move across disks leaves a copy: the row stands for that file now.
-      ws.list.SetIdentityOfRow(row.id, IdentityOf(target + row.name));
+      ws.list.SetIdentityOfRow(row.id, IdentityOf(target + row.DiskName()));
       return 1;
   }
 }

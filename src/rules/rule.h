@@ -21,12 +21,17 @@ struct RowContext {
   int row;
   std::string name;    // column 0
   std::string folder;  // column 8, ending with the separator
-  std::string path;    // folder + name
+  std::string path;    // folder + name, as the disk has it
   RowId id = 0;        // the row itself, wherever a sort or removal moves it meanwhile
   // The options the rule reads for this row: the panel's, or a step of a chain's own.
   const PanelState* options = nullptr;
+  // The name as the disk holds it where that differs from `name`: a name not in UTF-8 keeps its
+  // bytes (raw_names.h), while rules work on the text the list shows for it.
+  std::string storedName;
 
   const PanelState& Panel() const { return options ? *options : ws.panel; }
+  // The name for work on the disk.
+  const std::string& DiskName() const { return storedName.empty() ? name : storedName; }
 
   // Writes a cell of this row (not of whatever row now stands at its old index).
   void SetCell(int column, std::string text) const {
@@ -42,6 +47,9 @@ struct RuleOutcome {
   Kind kind = Kind::Name;
   std::string name;
   int result = 1;
+  // A row whose name is kept as bytes and comes out as the text shown for it keeps its bytes,
+  // unless the rule says that text is to be written (the repair of garbled names).
+  bool writesShownName = false;
 
   static RuleOutcome NewName(std::string n) { return {Kind::Name, std::move(n), 1}; }
   static RuleOutcome Handled(int r) { return {Kind::Done, {}, r}; }

@@ -100,7 +100,7 @@ class TagRule : public TabRule {
     // The panel may have turned a run that reads into one that writes meanwhile.
     const bool readAhead = ahead_ && (row.mode == RunMode::Preview || operation == kTagRead);
     TagRuleResult r =
-        ApplyTagRule(readAhead ? ahead_->Take(row.id, row.folder, row.name, folders_)
+        ApplyTagRule(readAhead ? ahead_->Take(row.id, row.folder, row.DiskName(), folders_)
                                : ReadTagsOf(row.path, &folders_),
                      operation, useId3v1, pairs_, live.expression, live.swapVersions, convert_,
                      copyKind_);

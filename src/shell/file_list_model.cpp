@@ -59,10 +59,20 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
     case Qt::EditRole: {
-      QString text = ToQ(list_.Cell(row, column));
+      const std::string cell = list_.Cell(row, column);
+      QString text = ToShownQ(cell);
       if (role == Qt::DisplayRole) text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+      if (role == Qt::ToolTipRole && column == kColName && HoldsRawBytes(cell))
+        text += ToQ("\n（名称不是 UTF-8 编码，按 " +
+                    std::string(LegacyEncodingName(ShownEncoding(cell))) +
+                    " 推测显示；可用“转换”中的“修复乱码文件名”改正）");
       return role == Qt::ToolTipRole && text.isEmpty() ? QVariant() : QVariant(text);
     }
+    case Qt::ForegroundRole:
+      // A name shown by a guess at its encoding stands out from the names read as they are.
+      if (column == kColName && HoldsRawBytes(list_.Cell(row, column)))
+        return QColor(0xB3, 0x5C, 0x00);
+      return {};
     case Qt::CheckStateRole:
       if (column == kColName) return list_.Ticked(row) ? Qt::Checked : Qt::Unchecked;
       return {};

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "shell/file_list_model.h"
+#include "platform/fs.h"
 #include "shell/qt_text.h"
 
 namespace velnor {
@@ -154,7 +155,14 @@ void FileListView::dragMoveEvent(QDragMoveEvent* event) {
 void FileListView::dropEvent(QDropEvent* event) {
   std::vector<std::string> paths;
   for (const QUrl& url : event->mimeData()->urls())
-    if (url.isLocalFile()) paths.push_back(FromQ(url.toLocalFile()));
+    if (url.isLocalFile()) {
+      // The path's own bytes, percent-decoded rather than read as UTF-8: a name in another
+      // encoding arrives as the disk has it.
+      const QByteArray bytes =
+          QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+      paths.push_back(FromDiskPath(std::string_view(bytes.constData(),
+                                                    static_cast<std::size_t>(bytes.size()))));
+    }
   event->acceptProposedAction();
   if (!paths.empty()) emit pathsDropped(paths);
 }

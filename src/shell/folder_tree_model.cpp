@@ -91,7 +91,11 @@ int FolderTreeModel::columnCount(const QModelIndex&) const { return 1; }
 QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const Node* node = NodeOf(index);
-  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return role == Qt::DisplayRole ? node->name : node->path;
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+    // A folder name not in UTF-8 is held with its bytes and shown by a guess.
+    const QString& text = role == Qt::DisplayRole ? node->name : node->path;
+    return ToShownQ(FromQ(text));
+  }
   if (role == Qt::DecorationRole) return folderIcon_;
   return {};
 }

@@ -6,25 +6,36 @@
 #include <string>
 #include <string_view>
 
+#include "platform/legacy_text.h"
+#include "platform/raw_names.h"
 #include "platform/text.h"
 
 namespace velnor {
 
+// A byte kept from a name not in UTF-8 (raw_names.h) crosses as a lone surrogate both ways, so
+// a path taken from a widget is the path given to it. Text to be read uses ToShownQ.
 inline QString ToQ(std::string_view gb) {
-  std::u16string u = GbToUtf16(gb);
+  std::u16string u = HoldsRawBytes(gb) ? KeptToUtf16(gb) : GbToUtf16(gb);
   // Copied as it is: QString::fromUtf16 would take a leading U+FEFF for a byte-order mark and
   // drop it from a name that starts with one.
   return QString(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(u.size()));
 }
 
 inline std::string FromQ(const QString& text) {
-  return Utf16ToGb(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                       static_cast<std::size_t>(text.size())));
+  const std::u16string_view u(reinterpret_cast<const char16_t*>(text.utf16()),
+                              static_cast<std::size_t>(text.size()));
+  return HoldsKeptUnits(u) ? KeptFromUtf16(u) : Utf16ToGb(u);
 }
 
-// Text kept with CR LF shown as widgets show a line break.
+
+// Text for reading: the names not in UTF-8 in it shown by their likeliest encoding.
+inline QString ToShownQ(std::string_view gb) {
+  return HoldsRawBytes(gb) ? ToQ(ShownText(gb)) : ToQ(gb);
+}
+
+// Text kept with CR LF shown as widgets show a line break (messages: the names in them shown).
 inline QString ToQLines(std::string_view gb) {
-  QString text = ToQ(gb);
+  QString text = ToShownQ(gb);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return text;
 }

@@ -73,7 +73,7 @@ void UndoHistoryWindow::Show(std::vector<PastRun> runs) {
     item->setText(1, ToQ(PastRunTimeText(r)));
     item->setText(2, ToQ(PastRunTitle(r)));
     item->setText(3, QString::number(r.changed));
-    item->setText(4, ToQ(r.folder));
+    item->setText(4, ToShownQ(r.folder));
   }
   for (int c = 0; c < 4; ++c) {
     list_->resizeColumnToContents(c);

@@ -12,7 +12,8 @@ TabDescription DescribeConvertTab() {
   c.Combo("组合框数字到汉字", ConvertItems(ConvertCombo::Digits))
       .Combo("组合框字母大小写", ConvertItems(ConvertCombo::Letters))
       .Combo("组合框汉字大小写", ConvertItems(ConvertCombo::Chinese))
-      .Combo("组合框内码转换", ConvertItems(ConvertCombo::Encoding));
+      .Combo("组合框内码转换", ConvertItems(ConvertCombo::Encoding))
+      .Combo("组合框乱码编码", ConvertItems(ConvertCombo::Garbled));
   c.Edit("编辑框头连接符").Edit("编辑框尾连接符");
   return tab;
 }

@@ -56,7 +56,9 @@ const std::vector<std::string>& ConvertItems(ConvertCombo combo) {
   static const std::vector<std::string> kEncoding = {
       "不转换内码",    "ANSI转UNICODE", "ANSI转UNICODE网络", "ANSI转UTF8",
       "ANSI转USC2",    "USC2转ANSI",    "UNICODE转ANSI",     "UNICODE网路转ANSI",
-      "UNICODE转UTF8", "UTF8转ANSI",    "UTF8转UNICODE"};
+      "UNICODE转UTF8", "UTF8转ANSI",    "UTF8转UNICODE",     "修复乱码文件名"};
+  static const std::vector<std::string> kGarbled = {"自动识别编码", "GB18030", "Big5",
+                                                    "Shift-JIS", "EUC-KR"};
   switch (combo) {
     case ConvertCombo::Digits:
       return kDigits;
@@ -64,6 +66,8 @@ const std::vector<std::string>& ConvertItems(ConvertCombo combo) {
       return kLetters;
     case ConvertCombo::Chinese:
       return kChinese;
+    case ConvertCombo::Garbled:
+      return kGarbled;
     case ConvertCombo::Encoding:
       break;
   }

@@ -94,7 +94,7 @@ const std::vector<std::string>& TagFieldNames();
 
 // The items of the four conversion combo boxes, shared by the convert tab and the tag tab's
 // convert page (the rules read both by the same indexes).
-enum class ConvertCombo { Digits, Letters, Chinese, Encoding };
+enum class ConvertCombo { Digits, Letters, Chinese, Encoding, Garbled };
 const std::vector<std::string>& ConvertItems(ConvertCombo combo);
 
 }  // namespace velnor

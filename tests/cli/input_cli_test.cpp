@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/fs.h"
 #include "platform/ini.h"
 #include "platform/text.h"
@@ -96,6 +98,33 @@ TEST(InputCli, ExportOfAnEmptyListFails) {
   EXPECT_NE(r.err.find(U8(u8"balloon\t无数据\t当前不存在可导出的表项信息。")),
             std::string::npos);
   EXPECT_FALSE(PathExists(Utf8ToGb(list)));
+}
+
+// A name that is not UTF-8 is read, shown by its likeliest decoding, given with its bytes in
+// --json, and renamed by the repair of garbled names.
+TEST(InputCli, NamesNotInUtf8AreShownDecodedAndRepaired) {
+  TempDir dir;
+  const std::string folder = Disk(dir.path());
+  const std::string gbk = "\xD6\xD0\xCE\xC4.txt";
+  {
+    std::ofstream file(folder + "/" + gbk);
+    ASSERT_TRUE(file << "x");
+  }
+  auto shown = RunCli({"--read", folder, "--tab", "4", "--set", U8(u8"组合框内码转换=11"),
+                       "--preview"});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  ASSERT_EQ(shown.Rows().size(), 1u);
+  EXPECT_EQ(shown.Rows()[0][1], U8(u8"中文.txt"));
+  EXPECT_EQ(shown.Rows()[0][2], U8(u8"中文.txt"));
+
+  auto json = RunCli({"--read", folder, "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_NE(json.out.find(R"("rawName":"\\xD6\\xD0\\xCE\\xC4.txt")"), std::string::npos) << json.out;
+
+  auto run = RunCli({"--read", folder, "--tab", "4", "--set", U8(u8"组合框内码转换=11"),
+                     "--execute"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(PathExists(dir.path() + "/中文.txt"));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cstdio>
 #include <thread>
 
@@ -263,15 +265,18 @@ TEST_F(FillListTest, PauseWhileCollectingWaitsThenGoesOn) {
   EXPECT_TRUE(paused);
 }
 
-TEST_F(FillListTest, NamesThatCannotBeConvertedAreSkippedAndCounted) {
+TEST_F(FillListTest, NamesNotInUtf8AreReadWithTheirBytesAndCounted) {
   dir.File("r/good.txt");
-  std::string bad = ToDiskPath(dir.path() + "/r/") + "bad\xff\xfe.txt";
-  int fd = ::open(bad.c_str(), O_CREAT | O_WRONLY, 0644);
+  const std::string bytes = "bad\xff\xfe.txt";
+  int fd = ::open((ToDiskPath(dir.path() + "/r/") + bytes).c_str(), O_CREAT | O_WRONLY, 0644);
   ASSERT_GE(fd, 0);
   ::close(fd);
   ReadTreeFolder(ws, dir.path() + "/r");
-  EXPECT_EQ(RowNames(), (NameList{"good.txt"}));
-  EXPECT_NE(ws.status.Get().find("另有 1 个"), std::string::npos) << ws.status.Get();
+  ASSERT_EQ(ws.list.RowCount(), 2);
+  std::set<std::string> onDisk;
+  for (int r = 0; r < 2; ++r) onDisk.insert(ToDiskPath(ws.list.Cell(r, kColName)));
+  EXPECT_EQ(onDisk, (std::set<std::string>{"good.txt", bytes}));
+  EXPECT_NE(ws.status.Get().find("其中 1 个名称不是 UTF-8 编码"), std::string::npos) << ws.status.Get();
 }
 
 TEST_F(FillListTest, RefusedRegexIsExplainedAndReadsNothing) {

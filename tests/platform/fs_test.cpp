@@ -263,17 +263,17 @@ TEST(FileOperations, ListsFilesAndFoldersByName) {
   EXPECT_EQ(seen, (std::map<std::string, bool>{{"a.txt", false}, {".hidden", false}, {"子目录", true}}));
 }
 
-TEST(FileOperations, UndecodableNamesAreCountedNotListed) {
+TEST(FileOperations, NamesNotInUtf8AreListedWithTheirBytes) {
   TempDir dir;
-  std::string bad = ToDiskPath(dir.path()) + "/\xD6\xD0.txt";  // GBK bytes on disk
-  FILE* f = fopen(bad.c_str(), "w");
+  const std::string bytes = "\xD6\xD0.txt";  // GBK bytes on disk
+  FILE* f = fopen((ToDiskPath(dir.path()) + "/" + bytes).c_str(), "w");
   ASSERT_TRUE(f);
   fclose(f);
   std::vector<DirEntry> entries;
-  std::int64_t skipped = 0;
-  ASSERT_TRUE(ListDirectory(dir.path(), entries, &skipped));
-  EXPECT_TRUE(entries.empty());
-  EXPECT_EQ(skipped, 1);
+  ASSERT_TRUE(ListDirectory(dir.path(), entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(ToDiskPath(entries[0].name), bytes);
+  EXPECT_TRUE(PathExists(dir.path() + "/" + entries[0].name));
 }
 
 TEST(Attributes, ReadOnlyHiddenAndFolder) {

@@ -283,8 +283,8 @@ TEST_F(FileTabs, ConvertPageItemsAreTheConvertTabsByIndex) {
       {u"组合框数字到汉字1", 5, 4, u"数字到金额繁体模式"},
       {u"组合框字母大小写1", 3, 1, u"字母到大写"},
       {u"组合框汉字大小写1", 3, 2, u"繁体到简体"},
-      {u"组合框内码转换1", 11, 7, u"UNICODE网路转ANSI"},
-      {u"组合框内码转换1", 11, 10, u"UTF8转UNICODE"},
+      {u"组合框内码转换1", 12, 7, u"UNICODE网路转ANSI"},
+      {u"组合框内码转换1", 12, 11, u"修复乱码文件名"},
   };
   for (const auto& c : cases) {
     auto* combo = Get<QComboBox>(QString::fromUtf16(c.name));

@@ -286,12 +286,14 @@ TEST_F(MainWindowTest, Screenshot) {
                         "歌曲 - 晴天.mp3", "写真-東京タワー.png", "🎉 party.gif", "报告_final.docx"})
     dir.File(n, n);
   dir.Folder("资料");
+  // A name in GBK bytes, as an archive made on Windows leaves it: shown by its guess.
+  dir.File(FromDiskPath("\xD1\xB9\xCB\xF5\xB0\xFC\xC0\xEF\xB5\xC4\xCB\xB5\xC3\xF7.txt"));
   // VELNOR_SCREENSHOT_SIZE ("800x600") and VELNOR_SCREENSHOT_TAB (0-15) picture other sizes
   // and panels.
   const QStringList size = qEnvironmentVariable("VELNOR_SCREENSHOT_SIZE").split(u'x');
   if (size.size() == 2) window->resize(size[0].toInt(), size[1].toInt());
   window->show();
-  ReadFolder(dir.path(), 9);
+  ReadFolder(dir.path(), 10);
   const int tab = qEnvironmentVariableIsSet("VELNOR_SCREENSHOT_TAB")
                       ? qEnvironmentVariableIntValue("VELNOR_SCREENSHOT_TAB")
                       : -1;

@@ -33,6 +33,12 @@ QGroupBox* BuildConvertTab(TabContext&) {
   row->addWidget(b.Edit(u"编辑框尾连接符", 5));
   row->addStretch(1);
   modes->addWidget(connectors, 1, 1, 1, 2);
+  // The encoding the repair of garbled names reads them in, where telling it apart fails.
+  auto* garbled = new QHBoxLayout;
+  garbled->addWidget(b.Label(QStringLiteral("乱码原编码：")));
+  garbled->addWidget(b.Combo(u"组合框乱码编码"));
+  garbled->addStretch(1);
+  modes->addLayout(garbled, 2, 0);
   modes->setColumnStretch(3, 1);
   page->addLayout(modes);
   page->addStretch(1);
