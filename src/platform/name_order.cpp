@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/legacy_text.h"
+#include "platform/raw_names.h"
 #include "platform/text.h"
 
 namespace velnor {
@@ -278,6 +280,15 @@ void AppendTextRun(std::string_view run, std::string& key) {
 }  // namespace
 
 void AppendNameSortKey(std::string_view name, std::string& key) {
+  // A name kept as bytes sorts by the text it is shown as, among the others.
+  if (HoldsRawBytes(name)) {
+    const std::string shown = ShownText(name);
+    if (!HoldsRawBytes(shown)) {
+      AppendNameSortKey(shown, key);
+      key += name;  // after the name shown the same in UTF-8
+      return;
+    }
+  }
   std::size_t i = 0;
   while (i < name.size()) {
     std::size_t end;

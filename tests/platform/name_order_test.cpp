@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/fs.h"
 #include "platform/text.h"
 
 namespace velnor {
@@ -59,10 +60,18 @@ TEST(NameOrder, ReadsNamesAsPeopleDo) {
 
 // Whatever the bytes (equal values in other forms, case, malformed GB18030, control bytes), the
 // order is a strict total order: only a name itself is not before itself.
+TEST(NameOrder, NamesNotInUtf8SortAsTheyAreShown) {
+  // 波 in GBK bytes sorts by its pinyin, between 阿 and 中, not after every other name.
+  Names names = {"中.txt", FromDiskPath("\xB2\xA8.txt"), "阿.txt"};
+  std::sort(names.begin(), names.end(), NameLess);
+  EXPECT_EQ(names, (Names{"阿.txt", FromDiskPath("\xB2\xA8.txt"), "中.txt"}));
+}
+
 TEST(NameOrder, IsTotalForAnyBytes) {
   Names names = {"",       "0",    "00",   "０",   "〇",        "零",           "第2集",
                  "第二集", "A",    "a",    "Ａ",   "万",        "万万",         "\x81",
-                 "\xFF",   "\x01", "\x02", "一亿", "a\x81\x30", "\x81\x30\x81", "x\x01y"};
+                 "\xFF",   "\x01", "\x02", "一亿", "a\x81\x30", "\x81\x30\x81", "x\x01y",
+                 "波", FromDiskPath("\xB2\xA8")};  // 波 in UTF-8 and in GBK bytes
   // Zero bytes: no file name holds one, a cell might.
   names.push_back(std::string(1, '\0'));
   names.push_back(std::string("a\0b", 3));
