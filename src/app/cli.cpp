@@ -18,6 +18,7 @@
 #include "rules/engine.h"
 #include "rules/map_rule.h"
 #include "rules/undo.h"
+#include "services/preset_chains.h"
 #include "services/presets.h"
 #include "tabs/catalogue.h"
 
@@ -220,7 +221,14 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
       std::string names = Utf8ToGb(*v);
       for (std::size_t start = 0;;) {
         const std::size_t comma = names.find(',', start);
-        opt.chain.push_back(names.substr(start, comma - start));
+        std::string item = names.substr(start, comma - start);
+        // A list step's file is found from the working folder, as --map's is.
+        if (std::optional<std::string> file = NameMapItemPath(item)) {
+          std::optional<std::string> path = Absolute(GbToUtf8(*file));
+          if (!path) return NoPathMessage("--chain", GbToUtf8(*file));
+          item = NameMapItem(*path);
+        }
+        opt.chain.push_back(std::move(item));
         if (comma == std::string::npos) break;
         start = comma + 1;
       }
@@ -405,7 +413,13 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       err << "velnor-cli: " << GbToUtf8(why) << '\n';
       return 2;
     }
-    out << GbToUtf8(PresetListText(presets));
+    // The saved chains after the rule sets, marked as such in the second field.
+    std::vector<PresetChain> chains = ReadPresetChains(ws.configFolder, &why);
+    if (!why.empty()) {
+      err << "velnor-cli: " << GbToUtf8(why) << '\n';
+      return 2;
+    }
+    out << GbToUtf8(PresetListText(presets) + PresetChainListText(chains));
     return 0;
   }
   RecoverUnfinishedRun(ws);

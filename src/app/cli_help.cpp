@@ -98,7 +98,7 @@ std::string CliUsage() {
   return "usage: velnor-cli [--config DIR] [--set NAME=VALUE]... [--read DIR] [--import FILE]\n"
          "                  [PATH...] [--export FILE] [--tab N] [--preview | --execute] [--undo]\n"
          "                  [--undo-run N] [--history] [--preset NAME] [--save-preset NAME]\n"
-         "                  [--map FILE | --chain NAME,NAME...]\n"
+         "                  [--map FILE | --chain NAME,map:FILE,...]\n"
          "                  [--json] | --presets | --list [TAB|menu] | --help | --version\n";
 }
 
@@ -123,9 +123,11 @@ std::string CliHelp() {
                   "(load a preset)\n"
                   "  --save-preset NAME 把 --tab 所选选项卡的当前选项（含 --set）存为方案 "
                   "(save a preset)\n"
-                  "  --presets          列出全部方案：名称、选项卡、各选项的值 (list presets)\n"
-                  "  --chain N1,N2,...  把几个方案依次作用于同一次更名（方案链），每一步处理上一步的结果 "
-                  "(run presets as one chain)\n"
+                  "  --presets          列出全部方案：名称、选项卡、各选项的值；其后是保存的方案链："
+                  "名称、“方案链”、各步骤 (list presets, then saved chains)\n"
+                  "  --chain N1,N2,...  把几个方案依次作用于同一次更名（方案链），每一步处理上一步的结果；"
+                  "一步写作“对照表:FILE”（或 map:FILE）时按对照表更名，对照表按文件原来的名称或路径找文件；"
+                  "也可以写窗口中保存的方案链的名称 (run presets, lists and saved chains as one chain)\n"
                   "  --map FILE         按对照表更名（与 --preview 或 --execute 一起用）：每行“原名称<TAB>新名称”"
                   "或 CSV“原名称,新名称”，原名称可为完整路径；或每行一个新名称，按列表顺序给勾选的项目 "
                   "(rename from a list)\n"
@@ -148,6 +150,8 @@ std::string CliHelp() {
        "  velnor-cli --set 单选框新前缀递增=真 --set 编辑框新前缀=照片 --set 选择框递增左边=假 "
        "--set 编辑框附加的文本= --tab 1 --execute a.jpg b.jpg\n"
        "      把两个文件更名为 照片01.jpg、照片02.jpg\n"
+       "  velnor-cli --read ~/照片 --chain 去前缀,对照表:新名称.csv,编号 --preview\n"
+       "      依次用方案 去前缀、对照表 新名称.csv 和方案 编号，预览最终的名称\n"
        "  velnor-cli --list 2\n"
        "      列出 2.替换 的控件名称，供 --set 使用\n"
        "\n设置 (settings): --config DIR，否则 $VELNOR_CONFIG_DIR，否则 $XDG_CONFIG_HOME/velnor/"

@@ -1,7 +1,11 @@
 #include "rules/chain_rule.h"
 
+#include <optional>
+#include <utility>
+
 #include "metavars/meta_variables.h"
 #include "rules/engine.h"
+#include "rules/map_rule.h"
 #include "rules/rule_table.h"
 #include "rules/tag_rule.h"
 #include "tabs/catalogue.h"
@@ -26,24 +30,43 @@ class ChainRule : public TabRule {
   }
 
   RuleOutcome Apply(RowContext& row) override {
-    std::string name = row.name;
+    // Each step is handed the row itself, with the name so far and the step's options, and the
+    // row goes back as it came: the engine compares the result with the name on disk.
+    const PanelState* options = row.options;
+    std::optional<std::string> original;  // kept aside once a step has given another name
+    std::string stored;  // a name kept as bytes is that only until a step gives it a new text
+    std::optional<RuleOutcome> failed;
     bool writesShownName = false;
     for (StepRule& s : steps_) {
-      RowContext step = row;
-      step.name = name;
-      // A name kept as bytes is that only until a step has given it a new text.
-      if (name != row.name) step.storedName.clear();
-      step.options = &s.options->panel;
-      RuleOutcome outcome = s.rule->Apply(step);
+      row.options = &s.options->panel;
+      RuleOutcome outcome = s.rule->Apply(row);
       // A file a step could not read fails the row, as it does alone.
-      if (outcome.kind == RuleOutcome::Kind::Done) return outcome;
+      if (outcome.kind == RuleOutcome::Kind::Done) {
+        failed = std::move(outcome);
+        break;
+      }
+      writesShownName = writesShownName || outcome.writesShownName;
       // A step that yields no name leaves the one it was given.
       if (outcome.name.empty()) continue;
-      writesShownName = writesShownName || outcome.writesShownName;
-      name = std::move(outcome.name);
-      if (s.rule->ExpandsMetaVariablesNow(s.options->panel)) name = ExpandMetaVariables(name, row.path);
+      std::string name = std::move(outcome.name);
+      // A name without the byte of "[" holds no placeholder: most names pass every step so.
+      if (name.find('[') != std::string::npos && s.rule->ExpandsMetaVariablesNow(s.options->panel))
+        name = ExpandMetaVariables(name, row.path);
+      if (name == row.name) continue;
+      if (!original) {
+        original = std::move(row.name);
+        stored = std::exchange(row.storedName, {});
+      }
+      row.name = std::move(name);
     }
-    RuleOutcome outcome = RuleOutcome::NewName(std::move(name));
+    row.options = options;
+    if (original) row.storedName = std::move(stored);
+    if (failed) {
+      if (original) row.name = std::move(*original);
+      return std::move(*failed);
+    }
+    RuleOutcome outcome = RuleOutcome::NewName(
+        original ? std::exchange(row.name, std::move(*original)) : row.name);
     outcome.writesShownName = writesShownName;
     return outcome;
   }
@@ -56,21 +79,26 @@ class ChainRule : public TabRule {
   std::vector<StepRule> steps_;
 };
 
+// The lists of a chain's list steps, read before the run; null for the other steps.
+using StepLists = std::vector<std::unique_ptr<NameMapRun>>;
+
 class ChainEngine : public RuleEngine {
  public:
-  explicit ChainEngine(const std::vector<ChainStep>& steps) : steps_(steps) {}
+  ChainEngine(const std::vector<ChainStep>& steps, StepLists& lists)
+      : steps_(steps), lists_(lists) {}
 
  protected:
   std::unique_ptr<TabRule> MakeRule(Workspace& ws, int, RunMode mode) override {
     if (ws.list.RowCount() == 0) return nullptr;
     if (!ws.panel.Flag(kColumnMenuItems[0])) ws.panel.Set(kColumnMenuItems[0], "真");
     std::vector<StepRule> rules;
-    for (const ChainStep& step : steps_) {
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+      const ChainStep& step = steps_[i];
       StepRule s{std::make_unique<Workspace>(ws.notices), nullptr};
       s.options->configFolder = ws.configFolder;
       for (const auto& [name, value] : step.values)
         if (s.options->panel.Has(name)) s.options->panel.Set(name, value);
-      s.rule = RuleFactoryForTab(step.tab)(*s.options, mode);
+      s.rule = lists_[i] ? lists_[i]->MakeRule() : RuleFactoryForTab(step.tab)(*s.options, mode);
       if (!s.rule) return nullptr;  // the step's rule has told the user why
       rules.push_back(std::move(s));
     }
@@ -79,11 +107,15 @@ class ChainEngine : public RuleEngine {
 
  private:
   const std::vector<ChainStep>& steps_;
+  StepLists& lists_;
 };
 
 }  // namespace
 
+ChainStep NameMapStep(std::string path) { return {"对照表", -1, {}, std::move(path)}; }
+
 std::string ChainStepProblem(const ChainStep& step) {
+  if (step.IsList()) return {};
   const int tab = step.tab;
   bool names = (tab >= kTabIncrement && tab <= kTabInsert) || tab == kTabPinyin ||
                tab == kTabContent || tab == kTabRegex;
@@ -100,7 +132,7 @@ std::string ChainStepProblem(const ChainStep& step) {
 
 bool RunChain(Workspace& ws, RunMode mode, const std::vector<ChainStep>& steps, std::string* why) {
   if (steps.empty()) {
-    if (why) *why = "方案链中没有方案！";
+    if (why) *why = kEmptyChainText;
     return false;
   }
   for (const ChainStep& step : steps) {
@@ -109,11 +141,20 @@ bool RunChain(Workspace& ws, RunMode mode, const std::vector<ChainStep>& steps, 
       return false;
     }
   }
-  ChainEngine engine(steps);
+  StepLists lists(steps.size());
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (!steps[i].IsList()) continue;
+    NameMap map;
+    if (!ReadNameMap(steps[i].mapFile, map, why)) return false;
+    lists[i] = std::make_unique<NameMapRun>(std::move(map));
+  }
+  ChainEngine engine(steps, lists);
   // A name-producing run: its final names show and are checked as the replace tab's are.
   std::string label = "方案链：";
   for (std::size_t i = 0; i < steps.size(); ++i) label += (i ? "、" : "") + steps[i].name;
   RenameRun(ws, engine, mode, kTabReplace, label);
+  for (const auto& list : lists)
+    if (list) list->TellUnmatched(ws.notices);
   return true;
 }
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/panel_state.h"
-#include "core/workspace.h"
 
 namespace velnor {
 
@@ -43,11 +42,6 @@ void ApplyPreset(const Preset& preset, PanelState& panel);
 bool RenamePreset(const std::string& configFolder, std::string_view from, std::string_view to,
                   std::string* why);
 bool DeletePreset(const std::string& configFolder, std::string_view name, std::string* why);
-
-// Runs the rule sets named, in order, as one chain over the ticked rows (see RunChain); false,
-// with the reason, for an unknown rule set or one a chain cannot hold (nothing touched).
-bool RunPresetChain(Workspace& ws, RunMode mode, const std::vector<std::string>& names,
-                    std::string* why);
 
 // "名称<TAB>选项卡<TAB>控件=值…" lines, for the command line's --presets.
 std::string PresetListText(const std::vector<Preset>& presets);

@@ -55,7 +55,7 @@
 #include "shell/tray_icon.h"
 #include "shell/update_checker.h"
 #include "rules/map_rule.h"
-#include "services/presets.h"
+#include "services/preset_chains.h"
 #include "shell/preset_menu.h"
 #include "shell/undo_history_window.h"
 #include "shell/window_notices.h"

@@ -8,7 +8,9 @@
 
 #include "core/workspace.h"
 #include "platform/ini.h"
+#include "services/preset_chains.h"
 #include "services/presets.h"
+#include "shell/preset_chain_dialog.h"
 #include "shell/qt_text.h"
 #include "tabs/catalogue.h"
 
@@ -75,6 +77,21 @@ PresetMenu::PresetMenu(QMenuBar* bar, QWidget* window, Workspace& ws,
     a->setObjectName(execute ? QStringLiteral("菜单按方案链更名") : QStringLiteral("菜单按方案链预览"));
     connect(a, &QAction::triggered, this, [this, execute] { AskChain(execute); });
   }
+  menu->addSeparator();
+  QAction* edit = menu->addAction(QStringLiteral("&9、编辑方案链…"));
+  edit->setObjectName(QStringLiteral("菜单编辑方案链"));
+  connect(edit, &QAction::triggered, this, [this] {
+    PresetChainDialog* dialog = chainDialog();
+    // Reopened: the rule sets may have changed meanwhile.
+    if (!dialog->isVisible()) dialog->Refresh();
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+  });
+  chains_ = menu->addMenu(QStringLiteral("&0、预览已存的方案链"));
+  chains_->setObjectName(QStringLiteral("菜单预览已存的方案链"));
+  connect(chains_, &QMenu::aboutToShow, this, &PresetMenu::FillChainMenu);
+  FillChainMenu();
   connect(save, &QAction::triggered, this, &PresetMenu::Save);
   connect(rename, &QAction::triggered, this, &PresetMenu::Rename);
   connect(remove, &QAction::triggered, this, &PresetMenu::Delete);
@@ -91,6 +108,35 @@ void PresetMenu::FillLoadMenu() {
     connect(a, &QAction::triggered, this, [this, name = ToQ(p.name)] { Load(name); });
   }
   if (presets.empty()) load_->addAction(QStringLiteral("（还没有方案）"))->setEnabled(false);
+}
+
+void PresetMenu::FillChainMenu() {
+  chains_->clear();
+  const std::vector<PresetChain> chains = ReadPresetChains(ws_.configFolder);
+  for (const PresetChain& c : chains) {
+    std::string steps;
+    for (const std::string& item : c.steps) {
+      std::optional<std::string> file = NameMapItemPath(item);
+      steps += (steps.empty() ? "" : "、") + (file ? "对照表" : item);
+    }
+    // A long chain is shortened in the middle: the menu stays narrow.
+    const QString text = chains_->fontMetrics().elidedText(ToQ(c.name + "（" + steps + "）"),
+                                                           Qt::ElideMiddle, 420);
+    QAction* a = chains_->addAction(text);
+    a->setObjectName(QStringLiteral("方案链_") + ToQ(c.name));
+    connect(a, &QAction::triggered, this, [this, name = c.name] { RunChainItems(false, {name}); });
+  }
+  if (chains.empty()) chains_->addAction(QStringLiteral("（还没有方案链）"))->setEnabled(false);
+}
+
+PresetChainDialog* PresetMenu::chainDialog() {
+  if (!chainDialog_) {
+    chainDialog_ = new PresetChainDialog(
+        window_, ws_.configFolder,
+        [this](bool execute, const std::vector<std::string>& items) { RunChainItems(execute, items); });
+    chainDialog_->askFile = [this](const QString& title) { return askFile(title); };
+  }
+  return chainDialog_;
 }
 
 void PresetMenu::Load(const QString& name) {
@@ -139,14 +185,22 @@ void PresetMenu::AskChain(bool execute) {
   const std::string settings = SettingsFilePath(ws_.configFolder);
   const QString last = ToQ(ReadIniValue(settings, "方案链", "上次", ""));
   const QString text = askText(QStringLiteral("方案链"),
-                               QStringLiteral("依次作用的方案名称，以逗号分隔（每一步处理上一步的结果）："),
+                               QStringLiteral("依次作用的方案名称，以逗号分隔（每一步处理上一步的结果；"
+                                              "“对照表:文件”为按对照表更名的一步，也可填已存的方案链名称）："),
                                last);
   if (text.isEmpty()) return;
-  std::vector<std::string> names;
-  for (const QString& name : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
-    names.push_back(FromQ(name.trimmed()));
-  if (!ws_.configFolder.empty()) WriteIniValue(settings, "方案链", "上次", FromQ(text));
-  runChain_(execute, names);
+  std::vector<std::string> items;
+  for (const QString& item : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+    items.push_back(FromQ(item.trimmed()));
+  RunChainItems(execute, items);
+}
+
+void PresetMenu::RunChainItems(bool execute, const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : ",") + item;
+  if (!ws_.configFolder.empty())
+    WriteIniValue(SettingsFilePath(ws_.configFolder), "方案链", "上次", text);
+  runChain_(execute, items);
 }
 
 void PresetMenu::Warn(const std::string& why) {

@@ -1,6 +1,7 @@
 // The menu "&5、方案": saves the current tab's options as a rule set under a name, loads one
 // back (its tab opens with those values and the instant preview runs), renames and deletes them;
-// and previews or runs a list of new names (对照表) chosen as a file.
+// previews or runs a list of new names (对照表) chosen as a file, or a chain of rule sets and
+// lists, typed or saved (the dialog "方案链" edits and saves chains).
 #pragma once
 
 #include <QObject>
@@ -18,6 +19,7 @@ class QWidget;
 namespace velnor {
 
 struct Workspace;
+class PresetChainDialog;
 
 class PresetMenu : public QObject {
   Q_OBJECT
@@ -36,9 +38,14 @@ class PresetMenu : public QObject {
   std::function<QString(const QString& title)> askFile;
 
   void Load(const QString& name);
+  // Runs chain items (rule sets, "对照表:PATH", saved chains) and offers them again next time.
+  void RunChainItems(bool execute, const std::vector<std::string>& items);
+  // "方案链", made on first use.
+  PresetChainDialog* chainDialog();
 
  private:
   void FillLoadMenu();
+  void FillChainMenu();
   void Save();
   void Rename();
   void Delete();
@@ -51,6 +58,8 @@ class PresetMenu : public QObject {
   std::function<void(bool, const std::string&)> runMap_;
   std::function<void(bool, const std::vector<std::string>&)> runChain_;
   QMenu* load_;
+  QMenu* chains_;
+  PresetChainDialog* chainDialog_ = nullptr;
 };
 
 }  // namespace velnor

@@ -2,13 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "platform/fs.h"
 #include "platform/text.h"
-#include "core/run_journal.h"
 #include "rules/engine.h"
-#include "rules/undo.h"
 #include "support/cli_runner.h"
 #include "support/test_support.h"
 #include "tabs/catalogue.h"
@@ -103,91 +99,6 @@ TEST(Presets, CommandLineSavesListsAndLoads) {
   EXPECT_EQ(chained.status, 2);
   EXPECT_NE(chained.err.find(U8(u8"没有名为“nope”的方案")), std::string::npos) << chained.err;
   EXPECT_TRUE(PathExists(dir.path() + "/Aaa.txt"));
-}
-
-}  // namespace
-}  // namespace velnor
-
-namespace velnor {
-namespace {
-
-// Saves a rule set of `tab` with these values (the others at their first values).
-void Save(const std::string& config, const std::string& name, int tab,
-          const std::vector<std::pair<std::string, std::string>>& values) {
-  PanelState panel;
-  for (const auto& [key, value] : values) ASSERT_TRUE(panel.Set(key, value)) << key;
-  ASSERT_TRUE(SavePreset(config, name, tab, panel, nullptr));
-}
-
-std::vector<std::string> SortedNames(const std::string& folder) {
-  std::vector<DirEntry> entries;
-  ListDirectory(folder, entries);
-  std::vector<std::string> names;
-  for (const DirEntry& e : entries) names.push_back(e.name);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// A chain of replace, numbering and case conversion names each file as the three runs one
-// after another would, renames each file once, and one undo brings all back.
-TEST(Chains, StepsWorkOnTheNamesBeforeThemAndUndoAsOneRun) {
-  TestWorkspace chained, stepwise;
-  const std::string& config = chained.ws.configFolder;
-  Save(config, "换", kTabReplace, {{"编辑框替换源", "旅行"}, {"编辑框替换标", "trip😀"}});
-  Save(config, "编号", kTabIncrement,
-       {{"单选框原前缀递增", "真"}, {"选择框递增左边", "假"}, {"编辑框附加的文本", "_"}});
-  Save(config, "大写", kTabConvert, {{"组合框字母大小写", "1"}});
-  stepwise.ws.configFolder = config;
-  TempDir a, b;
-  for (TempDir* dir : {&a, &b})
-    for (const char* n : {"旅行a.jpg", "旅行b.jpg", "家.txt"}) dir->File(n, n);
-  for (auto [t, dir] : {std::pair{&chained, &a}, std::pair{&stepwise, &b}}) {
-    for (const char* n : {"旅行a.jpg", "旅行b.jpg", "家.txt"})
-      t->ws.list.AddFileRow(dir->path() + "/" + n, t->ws.panel.Columns());
-    t->ws.list.SetAllChecks(1);
-  }
-  std::string why;
-  ASSERT_TRUE(RunPresetChain(chained.ws, RunMode::Preview, {"换", "编号", "大写"}, &why)) << why;
-  const std::string previewed = chained.ws.list.Cell(0, kColPreview);
-  EXPECT_EQ(previewed, "TRIP😀A01_.JPG");
-  ASSERT_TRUE(RunPresetChain(chained.ws, RunMode::Execute, {"换", "编号", "大写"}, &why)) << why;
-  EXPECT_EQ(chained.ws.task.failures(), 0) << chained.ws.task.failureText();
-  EXPECT_EQ(chained.ws.list.Cell(0, kColName), previewed);
-  const std::vector<std::string> renamed = SortedNames(a.path());
-  // One run in the journal: its steps are the files' renames, once each.
-  EXPECT_EQ(ReadJournal(chained.ws.JournalFolder()).steps.size(), 3u);
-  EXPECT_EQ(PastRunTitle(UndoHistory(chained.ws).at(0)), "方案链：换、编号、大写");
-  EXPECT_EQ(Undo(chained.ws), 0);
-  EXPECT_EQ(SortedNames(a.path()), (std::vector<std::string>{"家.txt", "旅行a.jpg", "旅行b.jpg"}));
-
-  for (const char* name : {"换", "编号", "大写"}) {
-    std::optional<Preset> p = FindPreset(config, name);
-    ApplyPreset(*p, stepwise.ws.panel);
-    stepwise.ws.activeTab = p->tab;
-    RunRules(stepwise.ws, RunMode::Execute);
-  }
-  EXPECT_EQ(SortedNames(b.path()), renamed);
-}
-
-TEST(Chains, ASwapThroughStepsIsSafeAndAStepThatChangesFilesIsRefused) {
-  TestWorkspace t;
-  const std::string& config = t.ws.configFolder;
-  Save(config, "a到x", kTabReplace, {{"编辑框替换源", "a"}, {"编辑框替换标", "x"}});
-  Save(config, "b到a", kTabReplace, {{"编辑框替换源", "b"}, {"编辑框替换标", "a"}});
-  Save(config, "x到b", kTabReplace, {{"编辑框替换源", "x"}, {"编辑框替换标", "b"}});
-  Save(config, "只读", kTabAttributes, {{"选择框属性只读", "真"}});
-  TempDir dir;
-  for (const char* n : {"a.log", "b.log"}) t.ws.list.AddFileRow(dir.File(n, n), t.ws.panel.Columns());
-  t.ws.list.SetAllChecks(1);
-  std::string why;
-  EXPECT_FALSE(RunPresetChain(t.ws, RunMode::Execute, {"a到x", "只读"}, &why));
-  EXPECT_EQ(why, "方案“只读”（属性）会直接改动文件而不是给出新名称，不能放进方案链！");
-  EXPECT_FALSE(RunPresetChain(t.ws, RunMode::Execute, {"a到x", "无"}, &why));
-  EXPECT_EQ(why, "没有名为“无”的方案！");
-  ASSERT_TRUE(RunPresetChain(t.ws, RunMode::Execute, {"a到x", "b到a", "x到b"}, &why)) << why;
-  EXPECT_EQ(t.ws.task.failures(), 0) << t.ws.task.failureText();
-  EXPECT_EQ(test::ReadFile(dir.path() + "/b.log"), "a.log");
-  EXPECT_EQ(test::ReadFile(dir.path() + "/a.log"), "b.log");
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -22,6 +24,7 @@
 #include "shell/control_panel.h"
 #include "shell/file_list_model.h"
 #include "shell/main_window.h"
+#include "services/preset_chains.h"
 #include "services/presets.h"
 #include "shell/preset_menu.h"
 #include "shell/qt_text.h"
@@ -145,6 +148,23 @@ TEST_F(MainWindowTest, ARuleSetSavedAndLoadedFromTheMenu) {
   };
   Trigger(u"&7、按方案链预览…");
   EXPECT_EQ(ws().list.Cell(0, kColPreview), "甲1.TXT");
+
+  // A saved chain previews with one click from the menu.
+  ASSERT_TRUE(SavePresetChain(ws().configFolder, "甲链", {"换甲", "大写"}, nullptr));
+  ReplaceAWith(QStringLiteral("丙"));
+  auto* saved = Find<QMenu>(u"菜单预览已存的方案链");
+  emit saved->aboutToShow();
+  Trigger(u"甲链（换甲、大写）");
+  EXPECT_EQ(ws().list.Cell(0, kColPreview), "甲1.TXT");
+  // Set VELNOR_SHOTS to a folder for pictures of the menu and its saved chains.
+  if (const QString shots = qEnvironmentVariable("VELNOR_SHOTS"); !shots.isEmpty()) {
+    for (QMenu* menu : {Find<QMenu>(u"方案菜单"), saved}) {
+      menu->popup(QPoint(0, 0));
+      QApplication::processEvents();
+      menu->grab().save(QDir(shots).filePath(menu->objectName() + QStringLiteral(".png")));
+      menu->hide();
+    }
+  }
 }
 
 TEST_F(MainWindowTest, AListOfNewNamesFromTheMenu) {
