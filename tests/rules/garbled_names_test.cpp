@@ -12,6 +12,7 @@
 #include "platform/fs.h"
 #include "platform/legacy_text.h"
 #include "platform/text.h"
+#include "rules/chain_rule.h"
 #include "rules/engine.h"
 #include "rules/undo.h"
 #include "support/test_support.h"
@@ -172,6 +173,24 @@ TEST(GarbledNames, TwoBrokenNamesOfOneTextConflictAndNeitherIsLost) {
   for (const auto& [name, content] : onDisk) contents.insert(content);
   EXPECT_EQ(contents, (std::set<std::string>{gbk, big5}));
   EXPECT_TRUE(onDisk.count({Utf8(u8"中.txt"), gbk}) || onDisk.count({Utf8(u8"中.txt"), big5}));
+}
+
+// In a chain, the repair works on the bytes while no step before it has renamed the row, and a
+// later step works on the repaired text.
+TEST(GarbledNames, AChainRepairsThenRenames) {
+  RawFolder f;
+  f.Make(kGbk);
+  f.Make(kBig5);
+  f.Read();
+  const ChainStep repair{"修复", kTabConvert, {{"组合框内码转换", "11"}}, {}};
+  const ChainStep replace{
+      "替换", kTabReplace, {{"编辑框替换源", "报告"}, {"编辑框替换标", "总结"}}, {}};
+  std::string why;
+  ASSERT_TRUE(RunChain(f.t.ws, RunMode::Execute, {repair, replace}, &why)) << why;
+  EXPECT_EQ(f.t.ws.task.failures(), 0) << f.t.ws.task.failureText();
+  const auto onDisk = f.OnDisk();
+  EXPECT_TRUE(onDisk.count({Utf8(u8"中文总结.txt"), kGbk}));
+  EXPECT_TRUE(onDisk.count({Utf8(u8"資料夾.txt"), kBig5}));
 }
 
 }  // namespace
