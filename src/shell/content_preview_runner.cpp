@@ -2,8 +2,11 @@
 
 #include "shell/window_thread.h"
 
+#include <fcntl.h>
+
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLabel>
@@ -12,6 +15,7 @@
 #include <QUrl>
 
 #include "core/workspace.h"
+#include "platform/file_descriptor.h"
 #include "platform/fs.h"
 #include "shell/preview_window.h"
 #include "shell/qt_text.h"
@@ -26,7 +30,12 @@ constexpr int kLargestPicture = 2048;
 QImage LoadPicture(const std::string& path) {
   // A pipe or device under a picture's name would hold the reader.
   if (!IsRegularFile(path)) return {};
-  QImageReader reader(ToQ(path));
+  // Opened here, not by name through Qt: a name not in UTF-8 would not reach the file there.
+  const FileDescriptor fd = FileDescriptor::Open(ToDiskPath(path), O_RDONLY);
+  QFile file;
+  if (!fd.valid() || !file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+    return {};
+  QImageReader reader(&file);
   reader.setAutoTransform(true);
   const QSize size = reader.size();
   if (size.width() > kLargestPicture || size.height() > kLargestPicture)
@@ -105,16 +114,16 @@ void ContentPreview::Apply(const Result& r) {
   const std::array<const std::string*, 3> parts{&p.position, &p.rowCount, &p.size};
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (!statusParts_[i]) continue;
-    statusParts_[i]->setText(ToQ(*parts[i]));
+    statusParts_[i]->setText(ToShownQ(*parts[i]));
     statusParts_[i]->setFixedWidth(StatusPartWidth(*parts[i]));
   }
 
   switch (p.page) {
     case PreviewPage::Image:
-      preview_->ShowImage(ToQ(p.title), r.image);
+      preview_->ShowImage(ToShownQ(p.title), r.image);
       break;
     case PreviewPage::Text:
-      preview_->ShowText(ToQ(p.title), ToQLines(p.text), p.noContent);
+      preview_->ShowText(ToShownQ(p.title), ToQLines(p.text), p.noContent);
       break;
     case PreviewPage::None:
       preview_->HideAndClear();

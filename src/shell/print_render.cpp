@@ -88,7 +88,7 @@ struct Geometry {
   QRectF RemarkRect(const PrintRow& row, double y) const {
     const double w = std::max(tableWidth, 200.0) - 2 * kPadding;
     QRectF text = QFontMetricsF(body).boundingRect(QRectF(0, 0, w, 1e6), Qt::TextWordWrap,
-                                                   ToQ(row.cells[0].text));
+                                                   ToShownQ(row.cells[0].text));
     return QRectF(tableX, y, w + 2 * kPadding, std::max(rowHeight, text.height() + 2 * kPadding));
   }
 
@@ -136,7 +136,7 @@ void PaintCell(QPainter& p, const QRectF& rect, const PrintCell& cell, Qt::Align
   p.setPen(Qt::black);
   const QRectF inner = rect.adjusted(kPadding, 0, -kPadding, 0);
   p.drawText(inner, int(align),
-             QFontMetricsF(p.font()).elidedText(ToQ(cell.text), Qt::ElideRight, inner.width()));
+             QFontMetricsF(p.font()).elidedText(ToShownQ(cell.text), Qt::ElideRight, inner.width()));
 }
 
 void PaintRow(QPainter& p, const Geometry& g, const PrintRow& row, double y, double h) {
@@ -146,13 +146,13 @@ void PaintRow(QPainter& p, const Geometry& g, const PrintRow& row, double y, dou
     case PrintRowKind::Title:
       p.setFont(g.title);
       p.setPen(g.look.titleColour);
-      p.drawText(full, int(Qt::AlignCenter), ToQ(row.cells[0].text));
+      p.drawText(full, int(Qt::AlignCenter), ToShownQ(row.cells[0].text));
       return;
     case PrintRowKind::Header: {
       p.setFont(g.body);
       p.setPen(Qt::black);
       std::vector<QString> parts;
-      for (const PrintCell& c : row.cells) parts.push_back(ToQ(c.text));
+      for (const PrintCell& c : row.cells) parts.push_back(ToShownQ(c.text));
       Spread(p, full, parts);
       return;
     }
@@ -160,7 +160,7 @@ void PaintRow(QPainter& p, const Geometry& g, const PrintRow& row, double y, dou
       p.setFont(g.body);
       p.setPen(Qt::black);
       p.drawText(g.RemarkRect(row, y).adjusted(kPadding, kPadding, -kPadding, -kPadding),
-                 int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), ToQ(row.cells[0].text));
+                 int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), ToShownQ(row.cells[0].text));
       return;
     default:
       break;

@@ -107,6 +107,15 @@ TEST_F(ContentPreviewWindowTest, TextShowsItsFirstTenThousandBytesOrNoContent) {
   EXPECT_EQ(window()->edit()->font().pointSize(), 9);
 }
 
+// A picture whose name is GBK bytes, as an archive from Windows leaves it: read all the same,
+// its name shown decoded.
+TEST_F(ContentPreviewWindowTest, APictureNamedInGbkBytesIsShown) {
+  Add(FromDiskPath("\xD6\xD0\xCE\xC4.bmp"), PictureBytes(40, 30, "BMP"));
+  Preview({0});
+  EXPECT_EQ(window()->windowTitle(), u"中文.bmp - 预览图像");
+  EXPECT_EQ(window()->picture()->pixmap().size(), QSize(40, 30));
+}
+
 TEST_F(ContentPreviewWindowTest, PicturesFitTheWindowAndFollowTheSwitch) {
   Add("photo.JPG", PictureBytes(1600, 1200, "JPG"));
   Add("small.bmp", PictureBytes(40, 30, "BMP"));
