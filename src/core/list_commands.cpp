@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/legacy_text.h"
 #include "platform/name_order.h"
+#include "platform/raw_names.h"
 #include "platform/regex.h"
 #include "platform/text.h"
 #include "platform/wildcard.h"
@@ -163,6 +165,8 @@ int FindListRow(Workspace& ws, const FindOptions& o, int lastFound) {
     } else {
       text = ws.list.Cell(r, std::clamp(o.column, 0, kColumnCount - 1));
     }
+    // A name not in UTF-8 is found by the text the list shows for it.
+    if (HoldsRawBytes(text)) text = ShownText(text);
     bool match;
     if (o.wildcard) {
       match = wildcard.Matches(text);

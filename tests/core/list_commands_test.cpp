@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/list_commands.h"
+#include "platform/fs.h"
 #include "support/test_support.h"
 
 namespace velnor {
@@ -97,6 +98,7 @@ TEST(ListCommands, FindModes) {
   test::TestWorkspace t;
   for (const char* n : {"Report.txt", "report.txt", "my report.txt", "照片 (1).jpg"})
     t.ws.list.AppendRow(MakeRow(n));
+  t.ws.list.AppendRow(MakeRow(FromDiskPath("\xD6\xD0\xCE\xC4.txt")));  // 中文 in GBK bytes
   auto opts = [](const char* text, bool fuzzy, bool caseSensitive) {
     FindOptions o;
     o.text = text;
@@ -122,6 +124,7 @@ TEST(ListCommands, FindModes) {
       {"regex whole text", regex, 0, 2},
       {"regex part", regexFuzzy, 2, 3},
       {"all columns joined", all, 0, 0},
+      {"a name not in UTF-8 by its shown text", opts("中文", true, true), 0, 5},
   };
   for (const FindCase& c : cases)
     EXPECT_EQ(FindListRow(t.ws, c.options, c.lastFound), c.expected) << c.label;
