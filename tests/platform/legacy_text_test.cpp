@@ -57,6 +57,29 @@ TEST(RawNamesTest, BytesRoundTripThroughTheDiskEdgeForEveryByte) {
     EXPECT_FALSE(HoldsRawBytes(text)) << text;
 }
 
+// Whatever bytes a name holds, they come back from the program's text and from a widget's
+// UTF-16 unchanged, and showing or repairing them neither fails nor leaves a kept byte behind.
+TEST(RawNamesTest, AnyBytesRoundTripAndShow) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0xFF; };
+  for (int i = 0; i < 20000; ++i) {
+    std::string bytes;
+    const unsigned length = next() % 24;
+    for (unsigned k = 0; k < length; ++k) {
+      const unsigned b = next();
+      bytes.push_back(static_cast<char>(b == 0 ? '/' : b));
+    }
+    const std::string internal = FromDiskPath(bytes);
+    ASSERT_EQ(ToDiskPath(internal), bytes);
+    ASSERT_EQ(KeptFromUtf16(KeptToUtf16(internal)), internal);
+    EXPECT_FALSE(HoldsRawBytes(ShownText(internal)));
+    std::optional<std::string> repaired = RepairedName(FileNameOfPath(internal));
+    if (repaired) {
+      EXPECT_FALSE(HoldsRawBytes(*repaired));
+    }
+  }
+}
+
 TEST(LegacyTextTest, NamesAreShownInTheirLikeliestEncoding) {
   for (const LegacyName& n : LegacyNames()) {
     EXPECT_EQ(GuessLegacyEncoding(n.bytes), n.encoding) << n.what;
