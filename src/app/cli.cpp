@@ -27,10 +27,21 @@ namespace {
 
 // CR and LF inside one output field are written as the two-character escapes: the UTF-8 of
 // `gb` is appended in runs between them. `scratch` keeps its storage from one cell to the next.
+// UTF-8 of internal text for output: a name not in UTF-8 in it as its likeliest decoding
+// (--json adds its bytes).
+void ShownUtf8Into(std::string_view gb, std::string& out) {
+  if (HoldsRawBytes(gb)) GbToUtf8Into(ShownText(gb), out);
+  else GbToUtf8Into(gb, out);
+}
+
+std::string ShownUtf8(std::string_view gb) {
+  std::string out;
+  ShownUtf8Into(gb, out);
+  return out;
+}
+
 void AppendEscaped(std::string& out, std::string_view gb, std::string& scratch) {
-  // A name not in UTF-8 is written as its likeliest decoding (--json adds its bytes).
-  if (HoldsRawBytes(gb)) GbToUtf8Into(ShownText(gb), scratch);
-  else GbToUtf8Into(gb, scratch);
+  ShownUtf8Into(gb, scratch);
   std::size_t run = 0;
   for (std::size_t i = 0; i < scratch.size(); ++i) {
     const char c = scratch[i];
@@ -85,7 +96,7 @@ class CliNotices : public Notices {
   void Print(const char* kind, const std::string& title, const std::string& text) {
     std::lock_guard lock(mutex_);
     if (json_) {
-      json_->Notice(kind, GbToUtf8(title), GbToUtf8(ShownText(text)));
+      json_->Notice(kind, GbToUtf8(title), ShownUtf8(text));
       return;
     }
     progress_.WriteLine(kind + ('\t' + Escaped(title)) + '\t' + Escaped(text) + '\n');
@@ -326,7 +337,7 @@ void PrintJsonRows(const Workspace& ws, int failures, JsonLines& json) {
     FileRow row = ws.list.Row(r);
     std::vector<std::pair<std::string, std::string>> cells;
     for (int c = 0; c < kColumnCount; ++c)
-      cells.emplace_back(GbToUtf8(kColumnHeaders[c]), GbToUtf8(ShownText(row.cells[c])));
+      cells.emplace_back(GbToUtf8(kColumnHeaders[c]), ShownUtf8(row.cells[c]));
     // The bytes of a name or folder not in UTF-8, as the disk has them: ASCII as it is, every
     // other byte as \xHH.
     for (const auto& [key, column] : {std::pair{"rawName", kColName}, {"rawFolder", kColFolder}})

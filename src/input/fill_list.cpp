@@ -149,7 +149,8 @@ void FillList(Workspace& ws, std::vector<std::string> paths, FillSource source) 
     taken.clear();
     while (taken.size() < batchSize && !paths.empty()) {
       if (PassesInputFilter(filter.get(), paths.back())) {
-        guessed += HoldsRawBytes(FileNameOfPath(paths.back()));
+        const std::string_view path = paths.back();
+        guessed += HoldsRawBytes(path.substr(path.rfind(kPathSeparator) + 1));
         taken.push_back(std::move(paths.back()));
       }
       paths.pop_back();

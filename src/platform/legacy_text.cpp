@@ -20,18 +20,20 @@ namespace {
 constexpr std::array kEastAsian = {LegacyEncoding::Gb18030, LegacyEncoding::Big5,
                                    LegacyEncoding::ShiftJis, LegacyEncoding::EucKr};
 
-const char* IcuName(LegacyEncoding e) {
-  switch (e) {
-    case LegacyEncoding::Gb18030: return "GB18030";
-    case LegacyEncoding::Big5: return "Big5";
-    case LegacyEncoding::ShiftJis: return "Shift_JIS";
-    case LegacyEncoding::EucKr: return "EUC-KR";
-    case LegacyEncoding::Windows1252: return "windows-1252";
-    case LegacyEncoding::Cp437: return "ibm-437";
-    case LegacyEncoding::Auto: break;
-  }
-  return nullptr;
-}
+// By LegacyEncoding: ICU's name (also the one its detection reports) and the name shown.
+struct EncodingNames {
+  const char* icu;
+  const char* shown;
+};
+constexpr std::array<EncodingNames, 7> kNames = {{{nullptr, ""},
+                                                  {"GB18030", "GB18030"},
+                                                  {"Big5", "Big5"},
+                                                  {"Shift_JIS", "Shift-JIS"},
+                                                  {"EUC-KR", "EUC-KR"},
+                                                  {"windows-1252", "Windows-1252"},
+                                                  {"ibm-437", "CP437"}}};
+
+const char* IcuName(LegacyEncoding e) { return kNames[static_cast<std::size_t>(e)].icu; }
 
 // One strict converter per encoding and thread: a fault stops the conversion instead of being
 // replaced, so a decoding either holds every byte or is no decoding at all.
@@ -55,12 +57,23 @@ class Converters {
   }
 
  private:
-  std::array<UConverter*, 7> open_{};
+  std::array<UConverter*, kNames.size()> open_{};
 };
 
 UConverter* ConverterOf(LegacyEncoding e) {
   thread_local Converters converters;
   return converters.Of(e);
+}
+
+// The characters of UTF-16 text, for the walks below (names are short).
+std::u32string CodePoints(std::u16string_view text) {
+  std::u32string out;
+  for (std::size_t i = 0; i < text.size();) {
+    UChar32 c;
+    U16_NEXT(text.data(), i, text.size(), c);
+    out.push_back(static_cast<char32_t>(c));
+  }
+  return out;
 }
 
 bool IsUnfitCharacter(UChar32 c) {
@@ -79,9 +92,7 @@ std::optional<std::u16string> Decode16(std::string_view bytes, LegacyEncoding e)
                               static_cast<int32_t>(bytes.size()), &err);
   if (U_FAILURE(err)) return std::nullopt;
   out.resize(static_cast<std::size_t>(len));
-  for (std::size_t i = 0; i < out.size();) {
-    UChar32 c;
-    U16_NEXT(out.data(), i, out.size(), c);
+  for (const UChar32 c : CodePoints(out)) {
     if (IsUnfitCharacter(c)) return std::nullopt;
   }
   return out;
@@ -151,9 +162,7 @@ Score ScoreOf(const std::u16string& text, LegacyEncoding e) {
   double sum = 0;
   int count = 0;
   bool all = true;
-  for (std::size_t i = 0; i < text.size();) {
-    UChar32 c;
-    U16_NEXT(text.data(), i, text.size(), c);
+  for (const UChar32 c : CodePoints(text)) {
     if (c < 0x80) continue;
     const double w = Commonness(c, e);
     sum += w;
@@ -163,26 +172,26 @@ Score ScoreOf(const std::u16string& text, LegacyEncoding e) {
   return {count ? sum / count : 0, count > 0 && all};
 }
 
-// ICU's detection for a tie: the confidence it gives `e` for these bytes.
-int DetectedConfidence(std::string_view bytes, LegacyEncoding e) {
+// ICU's detection for a tie: the confidence it gives each encoding for these bytes, asked once.
+std::array<int, kNames.size()> DetectedConfidences(std::string_view bytes) {
+  std::array<int, kNames.size()> confidence{};
   UErrorCode err = U_ZERO_ERROR;
   UCharsetDetector* det = ucsdet_open(&err);
-  if (U_FAILURE(err)) return 0;
-  int best = 0;
+  if (U_FAILURE(err)) return confidence;
   ucsdet_setText(det, bytes.data(), static_cast<int32_t>(bytes.size()), &err);
   int32_t found = 0;
   const UCharsetMatch** matches = ucsdet_detectAll(det, &found, &err);
   for (int32_t i = 0; U_SUCCESS(err) && i < found; ++i) {
     const char* name = ucsdet_getName(matches[i], &err);
     if (U_FAILURE(err) || name == nullptr) break;
-    const bool same = (e == LegacyEncoding::Gb18030 && std::strcmp(name, "GB18030") == 0) ||
-                      (e == LegacyEncoding::Big5 && std::strcmp(name, "Big5") == 0) ||
-                      (e == LegacyEncoding::ShiftJis && std::strcmp(name, "Shift_JIS") == 0) ||
-                      (e == LegacyEncoding::EucKr && std::strcmp(name, "EUC-KR") == 0);
-    if (same) best = std::max(best, static_cast<int>(ucsdet_getConfidence(matches[i], &err)));
+    for (LegacyEncoding e : kEastAsian) {
+      int& c = confidence[static_cast<std::size_t>(e)];
+      if (std::strcmp(name, IcuName(e)) == 0)
+        c = std::max(c, static_cast<int>(ucsdet_getConfidence(matches[i], &err)));
+    }
   }
   ucsdet_close(det);
-  return best;
+  return confidence;
 }
 
 struct Candidate {
@@ -212,9 +221,10 @@ std::optional<Candidate> BestEastAsian(std::string_view bytes, bool needAllCommo
   if (tied.empty()) return std::nullopt;
   std::size_t pick = 0;
   if (tied.size() > 1) {
+    const auto detected = DetectedConfidences(bytes);
     int confidence = -1;
     for (std::size_t i = 0; i < tied.size(); ++i) {
-      const int c = DetectedConfidence(bytes, tied[i].encoding);
+      const int c = detected[static_cast<std::size_t>(tied[i].encoding)];
       if (c > confidence) confidence = c, pick = i;
     }
   }
@@ -226,16 +236,7 @@ std::string ToInternal(const std::u16string& text) { return Utf16ToGb(text); }
 }  // namespace
 
 const char* LegacyEncodingName(LegacyEncoding e) {
-  switch (e) {
-    case LegacyEncoding::Gb18030: return "GB18030";
-    case LegacyEncoding::Big5: return "Big5";
-    case LegacyEncoding::ShiftJis: return "Shift-JIS";
-    case LegacyEncoding::EucKr: return "EUC-KR";
-    case LegacyEncoding::Windows1252: return "Windows-1252";
-    case LegacyEncoding::Cp437: return "CP437";
-    case LegacyEncoding::Auto: break;
-  }
-  return "";
+  return kNames[static_cast<std::size_t>(e)].shown;
 }
 
 LegacyEncoding GuessLegacyEncoding(std::string_view bytes) {
@@ -302,9 +303,7 @@ enum class Misread { Latin, Cp437, Gbk };
 
 std::optional<std::string> BytesOfMisread(const std::u16string& text, Misread how) {
   std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    UChar32 c;
-    U16_NEXT(text.data(), i, text.size(), c);
+  for (const UChar32 c : CodePoints(text)) {
     if (c < 0x80) {
       out.push_back(static_cast<char>(c));
       continue;
@@ -338,9 +337,7 @@ bool IsCjkOrKanaOrHangul(UChar32 c) {
 // the East Asian ones.
 bool ReadsAsName(const std::u16string& text, bool eastAsian) {
   bool seen = false;
-  for (std::size_t i = 0; i < text.size();) {
-    UChar32 c;
-    U16_NEXT(text.data(), i, text.size(), c);
+  for (const UChar32 c : CodePoints(text)) {
     if (c < 0x80) continue;
     if (IsUnfitCharacter(c)) return false;
     if (IsCjkOrKanaOrHangul(c)) {
@@ -360,9 +357,7 @@ bool ReadsAsName(const std::u16string& text, bool eastAsian) {
 // Whether text read as GBK holds a character names of GBK text hardly use: one outside
 // GB2312's characters and punctuation.
 bool HoldsRareGbk(const std::u16string& text) {
-  for (std::size_t i = 0; i < text.size();) {
-    UChar32 c;
-    U16_NEXT(text.data(), i, text.size(), c);
+  for (const UChar32 c : CodePoints(text)) {
     if (c >= 0x80 && Commonness(c, LegacyEncoding::Gb18030) < kPunctuation) return true;
   }
   return false;
@@ -372,9 +367,7 @@ bool HoldsRareGbk(const std::u16string& text) {
 // character whose second byte is ASCII looks like an accented letter before a plain one, as in
 // any French or German name: only the pairs of high bytes are told apart from real text.
 bool MadeOfHighPairs(const std::u16string& text, LegacyEncoding e) {
-  for (std::size_t i = 0; i < text.size();) {
-    UChar32 c;
-    U16_NEXT(text.data(), i, text.size(), c);
+  for (const UChar32 c : CodePoints(text)) {
     if (c < 0x80) continue;
     const std::string b = EncodeChar(c, e);
     if (b.size() != 2 || static_cast<unsigned char>(b[1]) < 0x80) return false;
@@ -386,9 +379,7 @@ bool MadeOfHighPairs(const std::u16string& text, LegacyEncoding e) {
 // hardly hold two pairs in a row, or a symbol among their letters, which garbling makes.
 int LongestRunBeyondAscii(const std::u16string& text) {
   int run = 0, longest = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    UChar32 c;
-    U16_NEXT(text.data(), i, text.size(), c);
+  for (const UChar32 c : CodePoints(text)) {
     run = c < 0x80 ? 0 : run + 1;
     longest = std::max(longest, run);
   }
@@ -396,9 +387,7 @@ int LongestRunBeyondAscii(const std::u16string& text) {
 }
 
 bool HoldsHighNonLetter(const std::u16string& text) {
-  for (std::size_t i = 0; i < text.size();) {
-    UChar32 c;
-    U16_NEXT(text.data(), i, text.size(), c);
+  for (const UChar32 c : CodePoints(text)) {
     if (c >= 0x80 && !u_isalpha(c)) return true;
   }
   return false;

@@ -35,7 +35,8 @@ std::string RenameRowInPlace(Workspace& ws, int row, const std::string& newName)
   const FileRow old = ws.list.Row(row);
   const std::string& oldName = old.cells[kColName];
   // A name not in UTF-8 is edited as it is shown: left as shown, it keeps its bytes.
-  const bool unchanged = newName == oldName || (HoldsRawBytes(oldName) && newName == ShownText(oldName));
+  const bool unchanged =
+      newName == oldName || (HoldsRawBytes(oldName) && newName == ShownText(oldName));
   if (newName.empty() || unchanged || ws.task.IsBusy(ws.notices)) return {};
   if (std::string bad = BadNameLine(oldName, newName); !bad.empty()) return bad;
   std::string why;

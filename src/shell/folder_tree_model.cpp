@@ -94,7 +94,7 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
     // A folder name not in UTF-8 is held with its bytes and shown by a guess.
     const QString& text = role == Qt::DisplayRole ? node->name : node->path;
-    return ToShownQ(FromQ(text));
+    return ShownQ(text);
   }
   if (role == Qt::DecorationRole) return folderIcon_;
   return {};

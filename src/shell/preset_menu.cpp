@@ -158,10 +158,17 @@ void PresetMenu::Save() {
   FillLoadMenu();
 }
 
-void PresetMenu::Rename() {
+QString PresetMenu::AskPreset(const QString& title, const QString& label) {
   const QStringList names = PresetNames(ReadPresets(ws_.configFolder));
-  if (names.isEmpty()) return Warn("还没有方案！");
-  const QString from = askItem(QStringLiteral("重命名方案"), QStringLiteral("要重命名的方案："), names);
+  if (names.isEmpty()) {
+    Warn("还没有方案！");
+    return {};
+  }
+  return askItem(title, label, names);
+}
+
+void PresetMenu::Rename() {
+  const QString from = AskPreset(QStringLiteral("重命名方案"), QStringLiteral("要重命名的方案："));
   if (from.isEmpty()) return;
   const QString to = askText(QStringLiteral("重命名方案"), QStringLiteral("新的方案名称："), from);
   if (to.isEmpty() || to == from) return;
@@ -171,9 +178,7 @@ void PresetMenu::Rename() {
 }
 
 void PresetMenu::Delete() {
-  const QStringList names = PresetNames(ReadPresets(ws_.configFolder));
-  if (names.isEmpty()) return Warn("还没有方案！");
-  const QString name = askItem(QStringLiteral("删除方案"), QStringLiteral("要删除的方案："), names);
+  const QString name = AskPreset(QStringLiteral("删除方案"), QStringLiteral("要删除的方案："));
   if (name.isEmpty()) return;
   std::string why;
   if (!DeletePreset(ws_.configFolder, FromQ(name), &why)) return Warn(why);

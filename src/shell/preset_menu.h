@@ -49,6 +49,8 @@ class PresetMenu : public QObject {
   void Save();
   void Rename();
   void Delete();
+  // Asks which saved rule set; empty (the user told) when there is none or on cancel.
+  QString AskPreset(const QString& title, const QString& label);
   void Warn(const std::string& why);
   void AskChain(bool execute);
 

@@ -33,6 +33,13 @@ inline QString ToShownQ(std::string_view gb) {
   return HoldsRawBytes(gb) ? ToQ(ShownText(gb)) : ToQ(gb);
 }
 
+// The same for a widget's text that may hold kept bytes (a path the tree keeps).
+inline QString ShownQ(const QString& text) {
+  const std::u16string_view u(reinterpret_cast<const char16_t*>(text.utf16()),
+                              static_cast<std::size_t>(text.size()));
+  return HoldsKeptUnits(u) ? ToShownQ(KeptFromUtf16(u)) : text;
+}
+
 // Text kept with CR LF shown as widgets show a line break (messages: the names in them shown).
 inline QString ToQLines(std::string_view gb) {
   QString text = ToShownQ(gb);
