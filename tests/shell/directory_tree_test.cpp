@@ -69,5 +69,32 @@ TEST(DirectoryTree, AFolderOfManyFilesGivesARowPerSubfolderOnly) {
   EXPECT_EQ(kept.row(), 0);
 }
 
+// A folder named in GBK bytes shows decoded, and reading it through the tree reaches it.
+TEST(DirectoryTree, AFolderNamedInGbkBytesShowsDecoded) {
+  test::TempDir dir;
+  dir.Folder("b");
+  dir.Folder(FromDiskPath("\xD6\xD0\xCE\xC4"));  // 中文 in GBK
+  DirectoryTree tree(nullptr);
+  const QString folder = ToQ(dir.path());
+  tree.ShowFolder(folder);
+  ASSERT_TRUE(WaitFor([&] { return tree.currentIndex().isValid(); }));
+  FolderTreeModel& model = *tree.folderModel();
+  const QModelIndex at = model.IndexOf(folder);
+  model.fetchMore(at);
+  ASSERT_TRUE(WaitFor([&] { return model.IsRead(at); }));
+  EXPECT_EQ(Children(model, at), (QStringList{QStringLiteral("b"), QStringLiteral("中文")}));
+  // The folder the tree hands on is the one on disk, bytes and all.
+  tree.setCurrentIndex(model.index(1, 0, at));
+  EXPECT_EQ(ToDiskPath(FromQ(tree.CurrentFolder())), ToDiskPath(dir.path()) + "/\xD6\xD0\xCE\xC4");
+  const QString shots = qEnvironmentVariable("VELNOR_SHOTS");
+  if (shots.isEmpty()) return;
+  tree.expand(at);
+  tree.resize(320, 200);
+  QTest::qWait(50);
+  tree.scrollTo(model.index(1, 0, at), QAbstractItemView::PositionAtCenter);
+  QTest::qWait(50);
+  tree.grab().save(shots + QStringLiteral("/tree_gbk.png"));
+}
+
 }  // namespace
 }  // namespace velnor
